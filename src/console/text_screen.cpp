@@ -1,0 +1,178 @@
+#include "console/text_screen.h"
+
+#include <string>
+
+#include "console/number_format.h"
+#include "exposure/fatal_error.h"
+
+namespace veldran {
+namespace {
+
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr int kPendingWrap = kScreenColumns + 1;
+
+// The function-key label row: each of the ten keys takes 8 columns, its number in light grey
+// on black followed by its (empty) label in reverse video and one blank.
+constexpr std::uint8_t kKeyNumberAttr = 0x07;
+constexpr std::uint8_t kKeyLabelAttr = 0x70;
+constexpr int kFunctionKeys = 10;
+constexpr int kKeySpacing = 8;
+
+}  // namespace
+
+TextScreen::TextScreen() { changed_.fill(true); }
+
+void TextScreen::startAt(CursorPos cursor) {
+    cursor_ = cursor;
+    if (cursor_.row == kScreenRows) {
+        cursor_.row = kViewportRows;
+        scrollViewport();
+    }
+}
+
+void TextScreen::setForeground(int colour) {
+    if (colour < 0 || colour > 31) throw FatalError(errorIllegalCall, FaultSite::foregroundColour);
+    foreground_ = colour;
+    attribute_ = static_cast<std::uint8_t>(16 * (background_ % 8) + foreground_ % 16 +
+                                           (foreground_ >= 16 ? 128 : 0));
+}
+
+void TextScreen::setBackground(int colour) {
+    if (colour < 0 || colour > 15) throw FatalError(errorIllegalCall, FaultSite::backgroundColour);
+    background_ = colour;
+    setForeground(foreground_);
+}
+
+void TextScreen::clearScreen() {
+    if (observer_) observer_->beforeClear(cells_[cursor_.row - 1]);
+    for (int r = 1; r <= kScreenRows; ++r) fillRow(r, attribute_);
+    if (functionKeyRow_) drawFunctionKeyRow();
+    cursor_ = {1, 1};
+    scrolls_ = 0;
+}
+
+void TextScreen::printText(std::string_view text) { printItem(text); }
+
+void TextScreen::printLine(std::string_view text) {
+    printItem(text);
+    lineEnd();
+}
+
+void TextScreen::printNumber(float x) { printItem(formatNumber(x) + ' '); }
+
+void TextScreen::printItem(std::string_view item) {
+    const int left = kScreenColumns + 1 - cursor_.column;
+    if (static_cast<int>(item.size()) > left && cursor_.column > 1) lineEnd();
+    for (char c : item) writeChar(static_cast<std::uint8_t>(c));
+}
+
+void TextScreen::writeChar(std::uint8_t c) {
+    if (c == kCarriageReturn || c == kLineFeed) {
+        lineEnd();
+        return;
+    }
+    if (c == kBell) {
+        bell();
+        return;
+    }
+    if (cursor_.column == kPendingWrap) lineEnd();
+    putCell(cursor_.row, cursor_.column, c);
+    ++cursor_.column;
+}
+
+void TextScreen::lineEnd() {
+    if (observer_) observer_->rowLeft(cells_[cursor_.row - 1]);
+    cursor_.column = 1;
+    if (cursor_.row == kScreenRows) cursor_.row = kViewportRows;
+    if (cursor_.row == kViewportRows) {
+        scrollViewport();
+    } else {
+        ++cursor_.row;
+    }
+}
+
+void TextScreen::setCursor(CursorPos cursor) { cursor_ = cursor; }
+
+void TextScreen::bell() { ++bells_; }
+
+void TextScreen::consoleWrite(std::string_view text) {
+    for (char ch : text) {
+        if (cursor_.column == kPendingWrap) consoleLineEnd();
+        putCell(cursor_.row, cursor_.column, static_cast<std::uint8_t>(ch));
+        ++cursor_.column;
+    }
+}
+
+void TextScreen::consoleLineEnd() {
+    if (observer_) observer_->rowLeft(cells_[cursor_.row - 1]);
+    cursor_.column = 1;
+    if (cursor_.row == kScreenRows) {
+        scrollWholeScreen();
+    } else {
+        ++cursor_.row;
+    }
+}
+
+void TextScreen::setFunctionKeyRow(bool shown) {
+    functionKeyRow_ = shown;
+    if (shown) {
+        drawFunctionKeyRow();
+    } else {
+        fillRow(kScreenRows, attribute_);
+    }
+}
+
+void TextScreen::markRendered() {
+    changed_.fill(false);
+    scrolls_ = 0;
+    bells_ = 0;
+}
+
+void TextScreen::markAllChanged() {
+    changed_.fill(true);
+    scrolls_ = 0;
+}
+
+void TextScreen::putCell(int row, int column, std::uint8_t ch) {
+    cells_[row - 1][column - 1] = {ch, attribute_};
+    changed_[row - 1] = true;
+}
+
+void TextScreen::fillRow(int row, std::uint8_t attr) {
+    cells_[row - 1].fill({' ', attr});
+    changed_[row - 1] = true;
+}
+
+void TextScreen::scrollViewport() {
+    for (int r = 1; r < kViewportRows; ++r) {
+        cells_[r - 1] = cells_[r];
+        changed_[r - 1] = changed_[r];
+    }
+    fillRow(kViewportRows, attribute_);
+    ++scrolls_;
+}
+
+void TextScreen::scrollWholeScreen() {
+    for (int r = 1; r < kScreenRows; ++r) cells_[r - 1] = cells_[r];
+    fillRow(kScreenRows, attribute_);
+    markAllChanged();
+}
+
+void TextScreen::drawFunctionKeyRow() {
+    ScreenRow& row = cells_[kScreenRows - 1];
+    row.fill({' ', kKeyNumberAttr});
+    for (int key = 1; key <= kFunctionKeys; ++key) {
+        const std::string number = std::to_string(key);
+        const int start = (key - 1) * kKeySpacing;
+        for (int i = 0; i < kKeySpacing - 1; ++i) {
+            const bool isNumber = i < static_cast<int>(number.size());
+            row[start + i] = {isNumber ? static_cast<std::uint8_t>(number[i]) : std::uint8_t{' '},
+                              isNumber ? kKeyNumberAttr : kKeyLabelAttr};
+        }
+    }
+    changed_[kScreenRows - 1] = true;
+}
+
+}  // namespace veldran

@@ -1,0 +1,7 @@
+#include "dialogue/dialogue.h"
+
+namespace veldran {
+
+void runDialogue(Console& console) { console.end.endProgram(); }
+
+}  // namespace veldran

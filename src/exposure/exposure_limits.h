@@ -1,0 +1,21 @@
+#pragma once
+
+#include "exposure/assessment.h"
+
+namespace veldran {
+
+// The verdict on the electric field against the Italian limits.
+enum class FieldVerdict { withinNorm, fourHourLimit, outOfNorm };
+
+// Writes the FCC MPE limits of frequencyMhz; false (nothing written) at 100000 MHz or more.
+bool selectMpeLimits(Assessment& a);
+// Writes the compliance distances, then rounds the MPE limits to two decimals.
+void computeComplianceDistances(Assessment& a);
+// Writes the Italian limits for stays of more than four hours.
+void setItalianLimits(Assessment& a);
+// Judges an electric field in V/m.
+FieldVerdict judgeEField(float eField);
+// An MPE limit in mW/cm2 as W/m2.
+float mpeForDisplay(float mpeMwCm2);
+
+}  // namespace veldran

@@ -1,0 +1,61 @@
+#include "exposure/fatal_error.h"
+
+#include <array>
+#include <utility>
+
+namespace veldran {
+namespace {
+
+// Area 0001: transmitter chain; 0002: field at the area; 0003: limits; 0010: screen;
+// 0011: line input.
+constexpr std::array<std::pair<FaultSite, const char*>, 33> kLocations{{
+    {FaultSite::powerDbw, "0001:0010"},
+    {FaultSite::totalLoss, "0001:0020"},
+    {FaultSite::netPowerDbw, "0001:0030"},
+    {FaultSite::netPowerW, "0001:0040"},
+    {FaultSite::netPowerMw, "0001:0050"},
+    {FaultSite::powerTest, "0001:0060"},
+    {FaultSite::eirp, "0001:0070"},
+    {FaultSite::netPowerForDisplay, "0001:0080"},
+    {FaultSite::dutyFactor, "0001:0090"},
+    {FaultSite::checkDensity, "0002:0010"},
+    {FaultSite::checkEField, "0002:0020"},
+    {FaultSite::checkHField, "0002:0030"},
+    {FaultSite::distanceCm, "0002:0040"},
+    {FaultSite::densityMwCm2, "0002:0050"},
+    {FaultSite::densityRounded, "0002:0060"},
+    {FaultSite::densityWm2, "0002:0070"},
+    {FaultSite::eField, "0002:0080"},
+    {FaultSite::hField, "0002:0090"},
+    {FaultSite::halvedDensity, "0002:00A0"},
+    {FaultSite::mpeControlled, "0003:0010"},
+    {FaultSite::mpeUncontrolled, "0003:0020"},
+    {FaultSite::controlledDistanceCm, "0003:0030"},
+    {FaultSite::controlledDistanceM, "0003:0040"},
+    {FaultSite::controlledDistanceRounded, "0003:0050"},
+    {FaultSite::uncontrolledDistanceCm, "0003:0060"},
+    {FaultSite::uncontrolledDistanceM, "0003:0070"},
+    {FaultSite::uncontrolledDistanceRounded, "0003:0080"},
+    {FaultSite::mpeControlledRounded, "0003:0090"},
+    {FaultSite::mpeUncontrolledRounded, "0003:00A0"},
+    {FaultSite::mpeForDisplay, "0003:00B0"},
+    {FaultSite::foregroundColour, "0010:0010"},
+    {FaultSite::backgroundColour, "0010:0020"},
+    {FaultSite::inputEnded, "0011:0010"},
+}};
+
+}  // namespace
+
+const char* locationCode(FaultSite site) {
+    for (const auto& [s, code] : kLocations) {
+        if (s == site) return code;
+    }
+    return "0000:0000";
+}
+
+FatalError::FatalError(int errorNumber, FaultSite site)
+    : std::runtime_error(std::string("fatal error at ") + locationCode(site)),
+      errorNumber_(errorNumber),
+      site_(site) {}
+
+}  // namespace veldran

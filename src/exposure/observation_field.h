@@ -1,0 +1,24 @@
+#pragma once
+
+#include "exposure/assessment.h"
+
+namespace veldran {
+
+// floor(x * scale + 0.5) / scale, rounded to single precision; scale is 10000 or 100.
+float roundTo(float x, float scale);
+// Writes the rough check fields; true when the field at the distance is significant.
+bool passesSignificanceCheck(Assessment& a);
+// Writes distanceCm.
+void convertDistance(Assessment& a);
+// Writes groundFactor and groundLabel from groundAnswer.
+void applyGroundAnswer(Assessment& a);
+// Writes densityMwCm2, rounded to four decimals.
+void computePowerDensity(Assessment& a);
+// Writes densityWm2 from densityMwCm2, then eField and hField.
+void computeFields(Assessment& a);
+// Writes eField and hField from densityWm2.
+void computeFieldsFromDensity(Assessment& a);
+// Halves densityWm2 for the alternative method.
+void halveDensity(Assessment& a);
+
+}  // namespace veldran

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "exposure/assessment.h"
+
+namespace veldran {
+
+// Replaces powerW by the average power of the operating mode.
+void applyDutyFactor(Assessment& a);
+// Writes powerDbw, totalLossDb, netPowerDbw, netPowerW, netPowerMw and powerTest, in order.
+void computeTransmitterChain(Assessment& a);
+// True when powerTest shows enough power to go on.
+bool hasUsablePower(const Assessment& a);
+// Writes eirpMw from the gain and the net power.
+void computeEirp(Assessment& a);
+// The net power in W rounded half up to two decimals, for the results screens.
+float netPowerForDisplay(const Assessment& a);
+
+}  // namespace veldran
