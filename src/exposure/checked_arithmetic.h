@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exposure/fatal_error.h"
+
+namespace veldran {
+
+// Pi as the calculation has always used it: this double, not the library's constant.
+inline constexpr double kPi = 3.141592654;
+
+// A long double result stored as float; error 6 at site when it is NaN or rounds beyond
+// the float range. Underflow to a subnormal or to 0 is no fault.
+float storeFloat(long double value, FaultSite site);
+// Natural logarithm; error 5 at site when x is not positive.
+long double checkedLog(long double x, FaultSite site);
+// The quotient; error 6 at site when the divisor is 0 (x/0 overflows, 0/0 is invalid).
+long double checkedDivide(long double dividend, long double divisor, FaultSite site);
+// floor(x * scale + 0.5) / scale in long double, not yet stored.
+long double roundHalfUp(long double x, float scale);
+
+}  // namespace veldran

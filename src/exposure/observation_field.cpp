@@ -1,0 +1,79 @@
+#include "exposure/observation_field.h"
+
+#include <cmath>
+
+#include "exposure/checked_arithmetic.h"
+
+namespace veldran {
+namespace {
+
+using LD = long double;
+
+constexpr float kFreeSpaceOhm = 377.0f;
+constexpr float kMinimumHField = 0.0016f;  // A/m
+constexpr float kMinimumEField = 0.0001f;  // V/m
+
+// A square as the general power function, as every density formula takes it.
+LD square(float x) {
+    return std::pow(LD{x}, LD{2.0f});
+}
+
+}  // namespace
+
+float roundTo(float x, float scale) {
+    // For a finite float x the result never leaves the float range.
+    return static_cast<float>(roundHalfUp(x, scale));
+}
+
+bool passesSignificanceCheck(Assessment& a) {
+    // The gain enters as the dBi figure itself, as in the usable-power test.
+    const LD numerator = LD{0.00025f} * a.netPowerMw * a.gainDbi;
+    a.checkDensityWm2 =
+        storeFloat(checkedDivide(numerator, square(a.distanceM) * kPi, FaultSite::checkDensity),
+                   FaultSite::checkDensity);
+    a.checkEField =
+        storeFloat(std::sqrt(LD{a.checkDensityWm2} * kFreeSpaceOhm), FaultSite::checkEField);
+    a.checkHField =
+        storeFloat(checkedDivide(a.checkDensityWm2, a.checkEField, FaultSite::checkHField),
+                   FaultSite::checkHField);
+    if (a.checkHField < kMinimumHField) return false;  // the magnetic field is tested first
+    return a.checkEField >= kMinimumEField;
+}
+
+void convertDistance(Assessment& a) {
+    a.distanceCm = storeFloat(LD{a.distanceM} * 100.0f, FaultSite::distanceCm);
+}
+
+void applyGroundAnswer(Assessment& a) {
+    const bool reflection = a.groundAnswer == "S" || a.groundAnswer == "s";
+    a.groundFactor = reflection ? 0.64f : 0.25f;
+    a.groundLabel = reflection ? "CON" : "SENZA";
+}
+
+void computePowerDensity(Assessment& a) {
+    const LD numerator = LD{a.groundFactor} * a.eirpMw;
+    a.densityMwCm2 =
+        storeFloat(checkedDivide(numerator, square(a.distanceCm) * kPi, FaultSite::densityMwCm2),
+                   FaultSite::densityMwCm2);
+    a.densityMwCm2 = storeFloat(roundHalfUp(a.densityMwCm2, 10000.0f), FaultSite::densityRounded);
+}
+
+void computeFields(Assessment& a) {
+    a.densityWm2 = storeFloat(LD{a.densityMwCm2} * 10.0f, FaultSite::densityWm2);
+    computeFieldsFromDensity(a);
+}
+
+void computeFieldsFromDensity(Assessment& a) {
+    // The root is rounded to four decimals before it is stored.
+    a.eField = storeFloat(roundHalfUp(std::sqrt(LD{a.densityWm2} * kFreeSpaceOhm), 10000.0f),
+                          FaultSite::eField);
+    // The density is scaled before the division, and the rounded eField is the divisor.
+    const LD ratio = checkedDivide(LD{a.densityWm2} * 10000.0f, a.eField, FaultSite::hField);
+    a.hField = storeFloat(std::floor(ratio + 0.5f) / 10000.0f, FaultSite::hField);
+}
+
+void halveDensity(Assessment& a) {
+    a.densityWm2 = storeFloat(LD{a.densityWm2} / 2.0f, FaultSite::halvedDensity);
+}
+
+}  // namespace veldran
