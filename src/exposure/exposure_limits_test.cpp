@@ -10,12 +10,12 @@
 namespace veldran {
 namespace {
 
-using testing::enterStation;
-using testing::expectPrinted;
-using testing::kExampleA;
-using testing::kExampleB;
-using testing::Printed;
-using testing::StationInput;
+using examples::enterStation;
+using examples::expectPrinted;
+using examples::kExampleA;
+using examples::kExampleB;
+using examples::Printed;
+using examples::StationInput;
 
 // The whole calculation of the first results screen, as the dialogue calls it.
 Assessment assess(const StationInput& in) {

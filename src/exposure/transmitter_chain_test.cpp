@@ -10,12 +10,12 @@
 namespace veldran {
 namespace {
 
-using testing::enterStation;
-using testing::expectPrinted;
-using testing::kExampleA;
-using testing::kExampleB;
-using testing::Printed;
-using testing::StationInput;
+using examples::enterStation;
+using examples::expectPrinted;
+using examples::kExampleA;
+using examples::kExampleB;
+using examples::Printed;
+using examples::StationInput;
 
 // A station given only power, mode, gain and line loss.
 constexpr StationInput station(float powerW, float mode, float gainDbi, float lineLossDb = 0) {

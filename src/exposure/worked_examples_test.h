@@ -13,7 +13,7 @@
 #include "exposure/assessment.h"
 #include "exposure/transmitter_chain.h"
 
-namespace veldran::testing {
+namespace veldran::examples {
 
 // What the user types for one station.
 struct StationInput {
@@ -70,4 +70,4 @@ inline void expectPrinted(float value, const char* printed, Printed how, const s
     EXPECT_NEAR(value, std::strtod(printed, nullptr), halfUnit) << what;
 }
 
-}  // namespace veldran::testing
+}  // namespace veldran::examples
