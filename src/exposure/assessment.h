@@ -7,9 +7,9 @@ namespace veldran {
 // Every value entered and derived in one assessment, in the order of the questions and of
 // the calculation. Numbers are stored in single precision; formulas read the stored values.
 struct Assessment {
-    float powerW = 0;          // as entered, then the average power after the duty factor
-    float modeNumber = 0;      // 1 to 7, not necessarily whole
-    float gainDbi = 0;         // at least 1
+    float powerW = 0;      // as entered, then the average power after the duty factor
+    float modeNumber = 0;  // 1 to 7, not necessarily whole
+    float gainDbi = 0;     // at least 1
     float lineLossDb = 0;
     float balunLossDb = 0;
     float swrMeterLossDb = 0;

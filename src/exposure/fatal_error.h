@@ -6,10 +6,10 @@
 namespace veldran {
 
 // Error numbers of the faults that end a run.
-inline constexpr int errorIllegalCall = 5;   // logarithm of a value that is not positive; bad colour
-inline constexpr int errorOverflow = 6;      // beyond single precision; invalid operation
-inline constexpr int errorTypeMismatch = 13; // type mark that does not fit the typed number
-inline constexpr int errorInputPastEnd = 62; // redirected input ended during an answer
+inline constexpr int errorIllegalCall = 5;  // logarithm of a value that is not positive; bad colour
+inline constexpr int errorOverflow = 6;     // beyond single precision; invalid operation
+inline constexpr int errorTypeMismatch = 13;  // type mark that does not fit the typed number
+inline constexpr int errorInputPastEnd = 62;  // redirected input ended during an answer
 
 // Every step of the program that can end the run. Each has one fixed location code, so a
 // report tells a maintainer exactly which step failed.
@@ -54,13 +54,13 @@ const char* locationCode(FaultSite site);
 
 // A fault that ends the run; reported once by the program's end sequence.
 class FatalError : public std::runtime_error {
-public:
+  public:
     FatalError(int errorNumber, FaultSite site);
     int errorNumber() const { return errorNumber_; }
     const char* location() const { return locationCode(site_); }
     FaultSite site() const { return site_; }
 
-private:
+  private:
     int errorNumber_;
     FaultSite site_;
 };

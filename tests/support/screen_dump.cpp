@@ -12,7 +12,8 @@ std::vector<std::string> screenText(const TextScreen& screen) {
     std::vector<std::string> rows;
     for (int r = 1; r <= kScreenRows; ++r) {
         std::string text;
-        for (const ScreenCell& c : screen.row(r)) text += toUtf8(cp437ToUnicode(c.ch));
+        for (const ScreenCell& c : screen.row(r))
+            text += toUtf8(cp437ToUnicode(c.ch));
         rows.push_back(text);
     }
     return rows;
@@ -29,7 +30,8 @@ std::vector<std::string> screenBackgrounds(const TextScreen& screen) {
     std::vector<std::string> rows;
     for (int r = 1; r <= kScreenRows; ++r) {
         std::string digits;
-        for (const ScreenCell& c : screen.row(r)) digits += kHex[(c.attr >> 4) & 7];
+        for (const ScreenCell& c : screen.row(r))
+            digits += kHex[(c.attr >> 4) & 7];
         rows.push_back(digits);
     }
     return rows;
@@ -37,8 +39,10 @@ std::vector<std::string> screenBackgrounds(const TextScreen& screen) {
 
 std::string screenFixture(const TextScreen& screen) {
     std::string out;
-    for (const auto& row : screenText(screen)) out += row + '\n';
-    for (const auto& row : screenBackgrounds(screen)) out += row + '\n';
+    for (const auto& row : screenText(screen))
+        out += row + '\n';
+    for (const auto& row : screenBackgrounds(screen))
+        out += row + '\n';
     return out;
 }
 
