@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace veldran {
+
+// How colours reach the terminal.
+enum class ColourMode { trueColour, ansi16, none };
+
+// The mode for the environment's COLORTERM and NO_COLOR values (null when unset).
+ColourMode colourModeFor(const char* colorTerm, const char* noColor);
+
+// What the terminal's attributes are right after a reset (SGR 0): its default colours.
+inline constexpr int kDefaultSgr = -1;
+
+// The part of an attribute byte the mode can show: all of it with colours, blink alone without.
+int visibleAttribute(std::uint8_t attr, ColourMode mode);
+
+// The SGR sequence that turns the terminal's attributes from `from` (kDefaultSgr or a
+// visibleAttribute) into those of `attr`; empty when nothing changes.
+std::string sgrChange(int from, std::uint8_t attr, ColourMode mode);
+
+}  // namespace veldran
