@@ -13,16 +13,21 @@ namespace veldran::testing {
 
 // Keys from a script; endOfInput once it runs out.
 class FakeKeySource : public KeySource {
-public:
+  public:
     explicit FakeKeySource(bool redirected = false) : redirected_(redirected) {}
     // Queues the characters of a text, each "\r" as Enter.
     FakeKeySource& type(std::string_view text);
     // Queues a text and Enter.
     FakeKeySource& line(std::string_view text);
     FakeKeySource& key(Key key);
+    // The next key queued is typed after the reader has caught up: keyWaiting() is false
+    // until the keys before it are read.
+    FakeKeySource& typedLater();
+    // Queues the characters of a text, each typed after the reader has caught up.
+    FakeKeySource& typeSlowly(std::string_view text);
 
     Key nextKey() override;
-    bool keyWaiting() override { return !keys_.empty(); }
+    bool keyWaiting() override { return !keys_.empty() && !later_.front(); }
     void discardTypeAhead() override;
     bool inputRedirected() const override { return redirected_; }
 
@@ -34,8 +39,10 @@ public:
     // Called before each key is handed out, e.g. to read the screen at a question.
     std::function<void()> onNextKey;
 
-private:
+  private:
     std::deque<Key> keys_;
+    std::deque<bool> later_;  // beside keys_: typed after the reader caught up
+    bool nextLater_ = false;
     std::deque<Key> afterDiscard_;
     bool redirected_;
     int discards_ = 0;
@@ -43,7 +50,7 @@ private:
 
 // Records what the console asks of the display.
 class FakeDisplay : public Display {
-public:
+  public:
     explicit FakeDisplay(bool redirected = false) : redirected_(redirected) {}
     void present(TextScreen& screen, CursorShape cursor) override {
         ++presents;
@@ -59,7 +66,7 @@ public:
     int bells = 0;
     CursorShape lastCursor = CursorShape::hidden;
 
-private:
+  private:
     bool redirected_;
 };
 
