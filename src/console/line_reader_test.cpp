@@ -76,11 +76,11 @@ std::vector<Key> keysOf(std::string_view script) {
 }
 
 // A console with scripted keys; a key prompt at the end is answered at once.
-struct Console {
-    explicit Console(bool redirected = false) : keys(redirected) {
+struct Rig {
+    explicit Rig(bool redirected = false) : keys(redirected) {
         keys.afterDiscard(Key::character('x'));
     }
-    Console& script(std::string_view text) {
+    Rig& script(std::string_view text) {
         for (Key k : keysOf(text))
             keys.key(k);
         return *this;
@@ -116,7 +116,7 @@ class LineEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(LineEditing, GivesTheLineAndTheScreen) {
     const EditCase& c = GetParam();
-    Console con;
+    Rig con;
     con.screen.printText("P? ");
     con.script(c.keys).script("{Enter}");
     EXPECT_EQ(con.reader.readLine(), c.line) << c.keys;
@@ -164,7 +164,7 @@ TEST(LineEditingBells, BellKeysOnlySoundTheBell) {
     for (const char* key : {"{^G}", "{^L}", "{^^}", "{^_}", "{^@}", "{Up}", "{Down}", "{CtrlHome}",
                             "{PgUp}", "{PgDn}", "{CtrlPgUp}", "{CtrlPgDn}", "{ShiftTab}",
                             "{CtrlPrtSc}", "{AltA}", "{ShiftF1}", "{Euro}"}) {
-        Console con;
+        Rig con;
         con.script("ab{Home}{Ins}").script(key).script("c{Enter}");
         EXPECT_EQ(con.reader.readLine(), "cab") << key;  // insert mode kept
         EXPECT_EQ(rowText(con.screen, 1), "cab") << key;
@@ -173,7 +173,7 @@ TEST(LineEditingBells, BellKeysOnlySoundTheBell) {
 }
 
 TEST(LineEditingWrap, EditsAnAnswerThatWrapsOntoTheNextRow) {
-    Console con;
+    Rig con;
     con.screen.printText("P? ");
     con.script(std::string(80, 'a') + "{Home}{Ins}xy{End}{BS}{Enter}");
     EXPECT_EQ(con.reader.readText("", PromptStyle::asStored),
@@ -183,7 +183,7 @@ TEST(LineEditingWrap, EditsAnAnswerThatWrapsOntoTheNextRow) {
 }
 
 TEST(LineEditingWrap, NextOutputFollowsTheRowWhereEnterWasPressed) {
-    Console con;
+    Rig con;
     con.script(std::string(80, 'a') + "{Home}{Enter}");
     con.reader.readText("P", PromptStyle::withQuestionMark);
     con.screen.printText("X");
@@ -192,7 +192,7 @@ TEST(LineEditingWrap, NextOutputFollowsTheRowWhereEnterWasPressed) {
 }
 
 TEST(LineEditingWrap, AnswerOnTheLastRowScrollsAndStaysEditable) {
-    Console con;
+    Rig con;
     con.screen.startAt({24, 1});
     // 77 characters fill row 24 and leave the wrap pending; "yz" then wraps and scrolls.
     con.script(std::string(77, 'a') + "{BS}yz{Home}X{Enter}");
@@ -205,7 +205,7 @@ TEST(LineEditingWrap, AnswerOnTheLastRowScrollsAndStaysEditable) {
 }
 
 TEST(LineEditingWrap, AnswerEndingInColumn80LeavesTheWrapPending) {
-    Console con;
+    Rig con;
     con.screen.startAt({24, 1});
     con.script(std::string(80, 'a') + "{Left}{Right}{Enter}");
     con.reader.readLine();
@@ -214,7 +214,7 @@ TEST(LineEditingWrap, AnswerEndingInColumn80LeavesTheWrapPending) {
 }
 
 TEST(LineEditingKeyRow, CtrlTShowsAndHidesTheFunctionKeyRowOnly) {
-    Console con;
+    Rig con;
     con.script("ab{Home}{Ins}{^T}x{Enter}");
     EXPECT_EQ(con.reader.readLine(), "xab");
     EXPECT_TRUE(con.screen.functionKeyRowShown());
@@ -230,7 +230,7 @@ TEST(LineEditingKeyRow, CtrlTShowsAndHidesTheFunctionKeyRowOnly) {
 }
 
 TEST(LineEditingDisplay, ShowsTheScreenBeforeWaitingWithTheCursorOfTheMode) {
-    Console con;
+    Rig con;
     con.keys.typeSlowly("ab").typedLater().key(named(KeyName::insert));
     con.keys.typeSlowly("c").typedLater().key(Key::character(13));
     std::vector<CursorShape> shapes;
@@ -242,7 +242,7 @@ TEST(LineEditingDisplay, ShowsTheScreenBeforeWaitingWithTheCursorOfTheMode) {
 }
 
 TEST(LineEditingDisplay, TypeAheadIsTakenWithoutShowingTheScreenInBetween) {
-    Console con;
+    Rig con;
     con.keys.line("25");  // typed while the screen was still being drawn
     con.screen.printLine("titolo");
     EXPECT_EQ(con.reader.readNumber("P", PromptStyle::withQuestionMark), 25);
@@ -261,7 +261,7 @@ struct BurstCase {
 class LineLimit : public ::testing::TestWithParam<BurstCase> {};
 
 TEST_P(LineLimit, HoldsAtMost255CharactersAndRefusesWholeBatches) {
-    Console con;
+    Rig con;
     char c = 'a';
     for (int burst : GetParam().bursts) {
         con.keys.typedLater();
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Bursts, LineLimit,
                                            BurstCase{slowly(250, {6, 5}), 255, 1}));
 
 TEST(LineLimitBlanks, BlanksOfTabAndRightCountTowardsTheLimit) {
-    Console con;
+    Rig con;
     con.keys.typeSlowly(std::string(252, 'a'));
     con.script("{Tab}{Right}{Left}{Right}{Enter}");
     EXPECT_EQ(con.reader.readLine(), std::string(252, 'a') + "   ");
@@ -299,7 +299,7 @@ TEST(LineLimitBlanks, BlanksOfTabAndRightCountTowardsTheLimit) {
 }
 
 TEST(LineReaderPrompt, WritesThePromptWithOrWithoutTheQuestionMark) {
-    Console con;
+    Rig con;
     con.script("S{Enter}S{Enter}S{Enter}");
     con.reader.readText("Ancora (S/N): ", PromptStyle::withQuestionMark);
     con.reader.readText(" INCLUDI GLI EFFETTI DI TERRA (S/N)", PromptStyle::withQuestionMark);
@@ -310,7 +310,7 @@ TEST(LineReaderPrompt, WritesThePromptWithOrWithoutTheQuestionMark) {
 }
 
 TEST(LineReaderPrompt, PromptIsSplitAtColumn80) {
-    Console con;
+    Rig con;
     con.screen.printText(std::string(74, '-'));
     con.script("5{Enter}");
     con.reader.readNumber("ABCDEFGHIJ", PromptStyle::withQuestionMark);
@@ -319,7 +319,7 @@ TEST(LineReaderPrompt, PromptIsSplitAtColumn80) {
 }
 
 TEST(LineReaderAnswers, EditedAnswersConvertByTheirRules) {
-    Console con;
+    Rig con;
     con.script("S{Right}{Enter}5{Right}{Enter}7{Esc}{Enter}xy{^U}{Enter}");
     EXPECT_EQ(con.reader.readText("P", PromptStyle::withQuestionMark), "S");
     EXPECT_EQ(con.reader.readNumber("P", PromptStyle::withQuestionMark), 5);
@@ -337,7 +337,7 @@ class LineReaderRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(LineReaderRefusal, AsksAgainBelowTheRefusedAnswer) {
     const RefusalCase& c = GetParam();
     for (int startRow : {1, 24}) {
-        Console con;
+        Rig con;
         con.screen.startAt({startRow, 1});
         con.script(c.answer).script("{Enter}25{Enter}");
         EXPECT_EQ(con.reader.readNumber("P", PromptStyle::withQuestionMark), 25);
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Ricominciare da capo", "P? 25"}}));
 
 TEST(LineReaderRefusalText, RefusedTextIsAskedAgain) {
-    Console con;
+    Rig con;
     con.script("S,N{Enter}\"S\"x{Enter}s{Enter}");
     EXPECT_EQ(con.reader.readText("Ancora (S/N): ", PromptStyle::withQuestionMark), "s");
     EXPECT_EQ(rowText(con.screen, 1), "Ancora (S/N): ? S,N");
@@ -373,7 +373,7 @@ TEST(LineReaderRefusalText, RefusedTextIsAskedAgain) {
 
 TEST(LineReaderEnd, CtrlCAndCtrlBreakInterruptAfterTheTypedText) {
     for (const char* key : {"{^C}", "{Break}"}) {
-        Console con;
+        Rig con;
         con.script("12{Home}{Ins}").script(key).script("34{Enter}");
         EXPECT_EQ(con.endOf([](LineReader& r) {
             r.readNumber(" POTENZA", PromptStyle::withQuestionMark);
@@ -387,7 +387,7 @@ TEST(LineReaderEnd, CtrlCAndCtrlBreakInterruptAfterTheTypedText) {
 }
 
 TEST(LineReaderEnd, EndOfInputMidLineReportsError62WithoutAKeyPrompt) {
-    Console con(true);
+    Rig con(true);
     con.screen.printText("P? ");
     con.script(std::string(80, 'a') + "{Home}");  // the cursor back on the first row
     EXPECT_EQ(con.endOf([](LineReader& r) { r.readLine(); }), errorInputPastEnd);

@@ -1,6 +1,7 @@
 #include "console/program_end.h"
 
 #include <thread>
+#include <utility>
 
 #include "console/display.h"
 #include "console/key_source.h"
