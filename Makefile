@@ -3,7 +3,7 @@ NPROC := $(shell nproc 2>/dev/null || echo 2)
 # CI turns warnings into errors.
 CONFIGURE_FLAGS := $(if $(CI),-DVELDRAN_WERROR=ON,)
 
-.PHONY: all deps release asan run test unit-test clean
+.PHONY: all deps release asan run test unit-test clean bench fuzz
 
 all: release
 
@@ -20,6 +20,23 @@ run: release
 test: release asan
 	ctest --preset release -j $(NPROC)
 	ctest --preset asan -j $(NPROC)
+
+# Benchmarks (not part of test): a table of figures with their peers and targets.
+bench:
+	@./scripts/ensure-deps.sh bench
+	@cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/bench -j $(NPROC)
+	@./bench/run.sh build/bench
+
+# Every fuzz target for FUZZ_SECONDS under AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS := typed_line line_editor dialogue renderer
+fuzz:
+	@./scripts/ensure-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVELDRAN_SANITIZE=ON -DVELDRAN_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	@cmake --build build/fuzz -j $(NPROC) --target $(FUZZ_TARGETS:%=fuzz_%)
+	@./fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #!/bin/sh
 # Installs what the build needs from Debian's packages, and nothing when all is present.
+# Optional arguments name extra groups: bench (benchmarks and their ncurses peer), fuzz
+# (libFuzzer with clang).
 set -eu
 
 missing=""
@@ -17,6 +19,24 @@ need libgtest-dev pkg-config --exists gtest
 need libgmock-dev pkg-config --exists gmock
 need libtermkey-dev pkg-config --exists termkey
 need libvterm-dev pkg-config --exists vterm
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+for group in "$@"; do
+    case $group in
+        bench)
+            need libbenchmark-dev pkg-config --exists benchmark
+            need libncurses-dev pkg-config --exists ncursesw
+            ;;
+        fuzz)
+            need clang command -v clang++
+            need libclang-rt-14-dev installed libclang-rt-14-dev
+            ;;
+        *)
+            echo "Unknown group: $group" >&2
+            exit 2
+            ;;
+    esac
+done
 
 [ -z "$missing" ] && exit 0
 
