@@ -200,7 +200,9 @@ TEST(Renderer, OtherCodesetThroughIconv) {
     TextScreen screen;
     screen.printText("\x82\x8A\x01\xC4!");
     ScreenRenderer renderer(traits);
-    EXPECT_NE(renderer.render(screen, CursorShape::hidden).find("\x1b[H\x1b[37;40m\xE9\xE8??!"),
+    EXPECT_NE(renderer.render(screen, CursorShape::hidden)
+                  .find("\x1b[H\x1b[37;40m\xE9\xE8?"
+                        "?!"),
               std::string::npos);
 }
 

@@ -1,0 +1,256 @@
+// The renderer's bytes fed into an emulated terminal must show exactly the screen model.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <sstream>
+
+#include "terminal/cp437.h"
+#include "terminal/screen_renderer.h"
+
+namespace veldran {
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+constexpr Rgb kPalette[16] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+constexpr int kAnsiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// An emulated terminal that also tracks cursor visibility and shape.
+class EmulatedTerminal {
+  public:
+    EmulatedTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = &EmulatedTerminal::onTermProp;
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~EmulatedTerminal() { vterm_free(vt_); }
+    EmulatedTerminal(const EmulatedTerminal&) = delete;
+    EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        return c;
+    }
+    CursorPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return {pos.row + 1, pos.col + 1};
+    }
+    bool cursorVisible = true;
+    int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
+
+  private:
+    static int onTermProp(VTermProp prop, VTermValue* value, void* user) {
+        auto* self = static_cast<EmulatedTerminal*>(user);
+        if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean;
+        if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape = value->number;
+        return 1;
+    }
+    VTerm* vt_;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+};
+
+bool rgbIs(const VTermColor& colour, const Rgb& rgb) {
+    return VTERM_COLOR_IS_RGB(&colour) && colour.rgb.red == rgb.red &&
+           colour.rgb.green == rgb.green && colour.rgb.blue == rgb.blue;
+}
+
+bool indexIs(const VTermColor& colour, int index) {
+    return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == index;
+}
+
+bool coloursMatch(const VTermScreenCell& shown, std::uint8_t attr, ColourMode mode) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    switch (mode) {
+        case ColourMode::trueColour:
+            return rgbIs(shown.fg, kPalette[fg]) && rgbIs(shown.bg, kPalette[bg]);
+        case ColourMode::ansi16:
+            return indexIs(shown.fg, kAnsiIndex[fg]) && indexIs(shown.bg, kAnsiIndex[bg]);
+        case ColourMode::none:
+            return VTERM_COLOR_IS_DEFAULT_FG(&shown.fg) && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg);
+    }
+    return false;
+}
+
+// The first difference between the terminal and what it should show, or "".
+std::string firstDifference(const EmulatedTerminal& term, const TextScreen& screen,
+                            const TerminalTraits& traits, CursorShape shape) {
+    const bool fits = traits.rows >= kScreenRows && traits.columns >= kScreenColumns;
+    const int rows = fits ? kScreenRows : std::min(kScreenRows, traits.rows - 1);
+    const int columns = std::min(kScreenColumns, traits.columns);
+    std::ostringstream where;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            const ScreenCell& want = screen.cell(r, c);
+            const VTermScreenCell shown = term.cell(r, c);
+            const char32_t ch = shown.chars[0] == 0 ? U' ' : shown.chars[0];
+            const bool blink = shown.attrs.blink != 0;
+            if (ch != cp437ToUnicode(want.ch) || shown.width != 1 ||
+                !coloursMatch(shown, want.attr, traits.colours) || blink != (want.attr >= 0x80)) {
+                where << "cell " << r << "," << c << " shows U+" << std::hex
+                      << static_cast<std::uint32_t>(ch) << " for byte " << int(want.ch) << " attr "
+                      << int(want.attr);
+                return where.str();
+            }
+        }
+    }
+    if (!fits) {
+        const std::string_view notice(kTooSmallNotice);
+        for (int c = 1; c <= std::min<int>(traits.columns, notice.size()); ++c)
+            if (term.cell(traits.rows, c).chars[0] != static_cast<uint32_t>(notice[c - 1]))
+                return "notice column " + std::to_string(c);
+    }
+    const CursorPos at = screen.getCursor();
+    const CursorPos shownAt{at.row, std::min(at.column, kScreenColumns)};
+    const bool visible =
+        shape != CursorShape::hidden && shownAt.row <= rows && shownAt.column <= columns;
+    if (term.cursorVisible != visible) return "cursor visibility";
+    if (visible && term.cursor() != shownAt) return "cursor position";
+    const int wantShape = shape == CursorShape::block ? VTERM_PROP_CURSORSHAPE_BLOCK
+                                                      : VTERM_PROP_CURSORSHAPE_UNDERLINE;
+    if (visible && term.cursorShape != wantShape) return "cursor shape";
+    return "";
+}
+
+// Random model changes of every kind the screen knows.
+class RandomChanges {
+  public:
+    explicit RandomChanges(unsigned seed) : rng_(seed) {}
+    void apply(TextScreen& s) {
+        switch (pick(12)) {
+            case 0:
+            case 1:
+            case 2:
+                s.printText(text());
+                break;
+            case 3:
+                s.printLine(text());
+                break;
+            case 4:
+                for (int n = pick(4); n >= 0; --n)
+                    s.lineEnd();
+                break;
+            case 5:
+                s.setForeground(pick(32));
+                break;
+            case 6:
+                s.setBackground(pick(16));
+                break;
+            case 7:
+                s.setCursor({1 + pick(25), 1 + pick(81)});
+                break;
+            case 8:
+                s.writeChar(static_cast<std::uint8_t>(pick(256)));
+                break;
+            case 9:
+                if (pick(6) == 0) s.clearScreen();
+                break;
+            case 10:
+                if (pick(4) == 0) s.setFunctionKeyRow(!s.functionKeyRowShown());
+                break;
+            default:
+                s.consoleWrite(text());
+                if (pick(2) == 0) s.consoleLineEnd();
+                break;
+        }
+    }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  private:
+    std::string text() {
+        std::string t(static_cast<std::size_t>(pick(8) == 0 ? 100 : pick(20)), ' ');
+        // Mostly printable, sometimes any byte at all (line ends, bells, control symbols).
+        for (char& c : t)
+            c = static_cast<char>(pick(10) == 0 ? pick(256) : 32 + pick(224));
+        return t;
+    }
+    std::mt19937 rng_;
+};
+
+struct Geometry {
+    int rows, columns;
+};
+
+void expectSameAfterRandomChanges(ColourMode mode, std::vector<Geometry> sizes, unsigned seed) {
+    TerminalTraits traits;
+    traits.colours = mode;
+    traits.rows = sizes.front().rows;
+    traits.columns = sizes.front().columns;
+    EmulatedTerminal term(traits.rows, traits.columns);
+    ScreenRenderer renderer(traits);
+    TextScreen screen;
+    RandomChanges changes(seed);
+    term.feed(renderer.startSequence());
+    for (const Geometry& size : sizes) {
+        if (size.rows != traits.rows || size.columns != traits.columns) {
+            traits.rows = size.rows;
+            traits.columns = size.columns;
+            term.resize(size.rows, size.columns);
+            renderer.invalidate(size.rows, size.columns);
+        }
+        for (int frame = 0; frame < 150; ++frame) {
+            for (int n = changes.pick(6); n >= 0; --n)
+                changes.apply(screen);
+            const auto shape = static_cast<CursorShape>(changes.pick(3));
+            term.feed(renderer.render(screen, shape));
+            const std::string difference = firstDifference(term, screen, traits, shape);
+            ASSERT_EQ(difference, "")
+                << "frame " << frame << " at " << size.rows << " x " << size.columns;
+        }
+    }
+    term.feed(renderer.restoreSequence(screen));
+    EXPECT_TRUE(term.cursorVisible);
+    const CursorPos at = screen.getCursor();
+    EXPECT_EQ(term.cursor(), (CursorPos{std::min(at.row, traits.rows),
+                                        std::min({at.column, kScreenColumns, traits.columns})}));
+}
+
+class RendererOnATerminal : public ::testing::TestWithParam<ColourMode> {};
+
+TEST_P(RendererOnATerminal, ShowsTheModelExactly) {
+    for (unsigned seed = 1; seed <= 4; ++seed)
+        expectSameAfterRandomChanges(GetParam(), {{25, 80}}, seed);
+}
+
+TEST_P(RendererOnATerminal, ResizedSmallerLargerAndBack) {
+    expectSameAfterRandomChanges(
+        GetParam(),
+        {{25, 80}, {20, 60}, {25, 80}, {40, 120}, {24, 80}, {25, 79}, {1, 1}, {30, 100}}, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, RendererOnATerminal,
+                         ::testing::Values(ColourMode::trueColour, ColourMode::ansi16,
+                                           ColourMode::none));
+
+TEST(RendererOnATerminal, AScrollKeepsRow25) {
+    EmulatedTerminal term(25, 80);
+    ScreenRenderer renderer(TerminalTraits{});
+    TextScreen screen;
+    screen.setFunctionKeyRow(true);
+    for (int r = 1; r <= 24; ++r)
+        screen.printLine("riga " + std::to_string(r));
+    term.feed(renderer.render(screen, CursorShape::underline));
+    screen.setBackground(6);
+    for (int r = 1; r <= 3; ++r)
+        screen.printLine("nuova " + std::to_string(r));
+    const std::string bytes = renderer.render(screen, CursorShape::underline);
+    EXPECT_NE(bytes.find("\x1b[3S"), std::string::npos);
+    term.feed(bytes);
+    EXPECT_EQ(firstDifference(term, screen, TerminalTraits{}, CursorShape::underline), "");
+}
+
+}  // namespace
+}  // namespace veldran

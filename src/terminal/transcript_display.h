@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/display.h"
+#include "console/text_screen.h"
+#include "terminal/glyph_table.h"
+
+namespace veldran {
+
+// The display for standard output that is not a terminal: a plain UTF-8 transcript with one
+// line per screen row, written as the cursor leaves the row, and a form feed line between
+// screens. No escape sequences, no bell, no colours. Attach it to the screen as its
+// observer as well.
+class TranscriptDisplay : public Display, public ScreenObserver {
+  public:
+    // Receives the transcript's bytes.
+    using Sink = std::function<void(std::string_view)>;
+
+    // Writes to a file descriptor, which it does not close.
+    explicit TranscriptDisplay(int fd);
+    explicit TranscriptDisplay(Sink sink);
+
+    // Nothing to show between rows; only marks the screen rendered.
+    void present(TextScreen& screen, CursorShape cursor) override;
+    bool outputRedirected() const override { return true; }
+    // Writes the cursor's row, which no line end has written yet, once.
+    void restore(TextScreen& screen) override;
+
+    void rowLeft(const ScreenRow& row) override;
+    void beforeClear(const ScreenRow& cursorRow) override;
+
+  private:
+    std::string lineOf(const ScreenRow& row) const;
+    void writeLine(const std::string& line);
+
+    Sink sink_;
+    GlyphTable glyphs_;
+    bool pageHasRows_ = false;
+    bool pageBreakDue_ = false;
+    bool restored_ = false;
+};
+
+}  // namespace veldran

@@ -1,0 +1,102 @@
+#include "terminal/transcript_display.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace veldran {
+namespace {
+
+class TranscriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override { screen.setObserver(&display); }
+    std::string transcript;
+    TranscriptDisplay display{[this](std::string_view bytes) { transcript += bytes; }};
+    TextScreen screen;
+};
+
+TEST_F(TranscriptTest, RowsAsTheCursorLeavesThem) {
+    screen.clearScreen();
+    screen.printLine("  Potenza   ");
+    screen.printLine("");
+    screen.printText("x\x8A\x01");
+    EXPECT_EQ(transcript, "  Potenza\n\n");
+    for (int i = 0; i < 78; ++i)
+        screen.writeChar('y');  // wraps after column 80
+    EXPECT_EQ(transcript, "  Potenza\n\nx\u00E8\u263A" + std::string(77, 'y') + "\n");
+}
+
+TEST_F(TranscriptTest, NoEscapesBellsOrColours) {
+    screen.setBackground(6);
+    screen.setForeground(14);
+    screen.printLine("A\a");
+    display.present(screen, CursorShape::underline);
+    EXPECT_EQ(transcript, "A\n");
+    EXPECT_EQ(screen.bellsSinceRender(), 0);
+}
+
+TEST_F(TranscriptTest, AClearAfterRowsStartsAPage) {
+    screen.clearScreen();  // nothing written yet: no page break
+    screen.printLine("uno");
+    screen.printText("prompt? ");
+    screen.clearScreen();
+    screen.clearScreen();  // an empty page makes no second break
+    screen.printLine("due");
+    EXPECT_EQ(transcript, "uno\nprompt?\n\f\ndue\n");
+}
+
+TEST_F(TranscriptTest, RestoreWritesTheCursorRowOnce) {
+    struct Case {
+        const char* name;
+        void (*run)(TextScreen&);
+        const char* tail;
+    };
+    const Case kCases[] = {
+        {"farewell", [](TextScreen& s) { s.printLine("Arrivederci"); }, "Arrivederci\n"},
+        {"interruption",
+         [](TextScreen& s) {
+             s.printText(" POTENZA? 12");
+             s.consoleWrite("*Interruzione*");
+         },
+         " POTENZA? 12*Interruzione*\n"},
+        {"end report",
+         [](TextScreen& s) {
+             s.printLine("? 5");
+             s.consoleLineEnd();
+             s.consoleWrite("Input oltre la fine del file");
+             s.consoleLineEnd();
+         },
+         "? 5\n\nInput oltre la fine del file\n"},
+    };
+    for (const Case& c : kCases) {
+        transcript.clear();
+        TextScreen fresh;
+        TranscriptDisplay own([this](std::string_view bytes) { transcript += bytes; });
+        fresh.setObserver(&own);
+        c.run(fresh);
+        own.restore(fresh);
+        own.restore(fresh);
+        EXPECT_EQ(transcript, c.tail) << c.name;
+    }
+}
+
+TEST(Transcript, WritesToAFileDescriptor) {
+    std::array<int, 2> pipeFds{};
+    ASSERT_EQ(pipe(pipeFds.data()), 0);
+    {
+        TextScreen screen;
+        TranscriptDisplay display(pipeFds[1]);
+        screen.setObserver(&display);
+        screen.printLine("\x82");
+        display.restore(screen);
+    }
+    close(pipeFds[1]);
+    char buffer[16] = {};
+    EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "\xC3\xA9\n");
+    close(pipeFds[0]);
+}
+
+}  // namespace
+}  // namespace veldran
