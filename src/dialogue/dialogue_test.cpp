@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogue/scripted_run_test.h"
 
 namespace veldran::testing {

@@ -4,8 +4,8 @@
 
 namespace veldran {
 
-// Each screen prints its rows up to the point where its question is asked and leaves
-// background 1 in effect; the dialogue asks the question.
+// Each question screen prints its rows up to the point where its question is asked and
+// leaves background 1 in effect; the dialogue asks the question.
 
 // The header block, the notes on the method and the decree line; the power question follows.
 void showIntroductionScreen(TextScreen& screen);
