@@ -21,15 +21,19 @@ class TranscriptDisplay : public Display, public ScreenObserver {
 
     // Writes to a file descriptor, which it does not close.
     explicit TranscriptDisplay(int fd);
+    // Hands the bytes to a sink (a test's string, for instance).
     explicit TranscriptDisplay(Sink sink);
 
     // Nothing to show between rows; only marks the screen rendered.
     void present(TextScreen& screen, CursorShape cursor) override;
+    // Always: this display exists for output that is not a terminal.
     bool outputRedirected() const override { return true; }
     // Writes the cursor's row, which no line end has written yet, once.
     void restore(TextScreen& screen) override;
 
+    // Writes the row as one line, trailing blanks removed.
     void rowLeft(const ScreenRow& row) override;
+    // Writes the cursor's row if it holds anything; the next row starts a new page.
     void beforeClear(const ScreenRow& cursorRow) override;
 
   private:
