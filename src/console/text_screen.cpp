@@ -22,7 +22,9 @@ constexpr int kKeySpacing = 8;
 
 }  // namespace
 
-TextScreen::TextScreen() { changed_.fill(true); }
+TextScreen::TextScreen() {
+    changed_.fill(true);
+}
 
 void TextScreen::startAt(CursorPos cursor) {
     cursor_ = cursor;
@@ -47,25 +49,31 @@ void TextScreen::setBackground(int colour) {
 
 void TextScreen::clearScreen() {
     if (observer_) observer_->beforeClear(cells_[cursor_.row - 1]);
-    for (int r = 1; r <= kScreenRows; ++r) fillRow(r, attribute_);
+    for (int r = 1; r <= kScreenRows; ++r)
+        fillRow(r, attribute_);
     if (functionKeyRow_) drawFunctionKeyRow();
     cursor_ = {1, 1};
     scrolls_ = 0;
 }
 
-void TextScreen::printText(std::string_view text) { printItem(text); }
+void TextScreen::printText(std::string_view text) {
+    printItem(text);
+}
 
 void TextScreen::printLine(std::string_view text) {
     printItem(text);
     lineEnd();
 }
 
-void TextScreen::printNumber(float x) { printItem(formatNumber(x) + ' '); }
+void TextScreen::printNumber(float x) {
+    printItem(formatNumber(x) + ' ');
+}
 
 void TextScreen::printItem(std::string_view item) {
     const int left = kScreenColumns + 1 - cursor_.column;
     if (static_cast<int>(item.size()) > left && cursor_.column > 1) lineEnd();
-    for (char c : item) writeChar(static_cast<std::uint8_t>(c));
+    for (char c : item)
+        writeChar(static_cast<std::uint8_t>(c));
 }
 
 void TextScreen::writeChar(std::uint8_t c) {
@@ -93,9 +101,13 @@ void TextScreen::lineEnd() {
     }
 }
 
-void TextScreen::setCursor(CursorPos cursor) { cursor_ = cursor; }
+void TextScreen::setCursor(CursorPos cursor) {
+    cursor_ = cursor;
+}
 
-void TextScreen::bell() { ++bells_; }
+void TextScreen::bell() {
+    ++bells_;
+}
 
 void TextScreen::consoleWrite(std::string_view text) {
     for (char ch : text) {
@@ -116,6 +128,7 @@ void TextScreen::consoleLineEnd() {
 }
 
 void TextScreen::setFunctionKeyRow(bool shown) {
+    if (!shown && !functionKeyRow_) return;  // row 25 holds something else: keep it
     functionKeyRow_ = shown;
     if (shown) {
         drawFunctionKeyRow();
@@ -155,7 +168,8 @@ void TextScreen::scrollViewport() {
 }
 
 void TextScreen::scrollWholeScreen() {
-    for (int r = 1; r < kScreenRows; ++r) cells_[r - 1] = cells_[r];
+    for (int r = 1; r < kScreenRows; ++r)
+        cells_[r - 1] = cells_[r];
     fillRow(kScreenRows, attribute_);
     markAllChanged();
 }

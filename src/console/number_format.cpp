@@ -1,0 +1,237 @@
+#include "console/number_format.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace veldran {
+namespace {
+
+constexpr int kWorkingDigits = 16;
+constexpr int kSignificantForRounding = kWorkingDigits + 1;
+constexpr int kShownDigits = 7;
+constexpr int kFixedLimit = 7;  // most digits the plain form may need on either side of the point
+
+// A non-negative integer wide enough for the scaled significands below (under 170 bits).
+// Fixed size, so formatting a number allocates nothing.
+class BigInt {
+  public:
+    explicit BigInt(std::uint32_t value) : limbs_{value} {}
+
+    void multiply(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size_; ++i) {
+            const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void multiplyByPowerOfFive(int exponent) {
+        constexpr std::uint32_t kFivePow13 = 1220703125;
+        for (; exponent >= 13; exponent -= 13)
+            multiply(kFivePow13);
+        std::uint32_t rest = 1;
+        while (exponent-- > 0)
+            rest *= 5;
+        multiply(rest);
+    }
+
+    // Floor division, so repeated divisions give the floor of the whole quotient.
+    void divide(std::uint32_t divisor) {
+        std::uint64_t remainder = 0;
+        for (int i = size_ - 1; i >= 0; --i) {
+            const std::uint64_t part = (remainder << 32) | limbs_[i];
+            limbs_[i] = static_cast<std::uint32_t>(part / divisor);
+            remainder = part % divisor;
+        }
+        trim();
+    }
+
+    void divideByPowerOfFive(int exponent) {
+        constexpr std::uint32_t kFivePow13 = 1220703125;
+        for (; exponent >= 13; exponent -= 13)
+            divide(kFivePow13);
+        std::uint32_t rest = 1;
+        while (exponent-- > 0)
+            rest *= 5;
+        divide(rest);
+    }
+
+    void shiftLeft(int bits) {
+        for (; bits >= 31; bits -= 31)
+            multiply(std::uint32_t{1} << 31);
+        if (bits > 0) multiply(std::uint32_t{1} << bits);
+    }
+
+    // Floor of the value divided by 2^bits.
+    void shiftRight(int bits) {
+        const int whole = bits / 32;
+        const int part = bits % 32;
+        if (whole >= size_) {
+            limbs_ = {};
+            size_ = 1;
+            return;
+        }
+        for (int i = 0; i + whole < size_; ++i) {
+            const std::uint64_t high = i + whole + 1 < size_ ? limbs_[i + whole + 1] : 0;
+            const std::uint64_t pair = (high << 32) | limbs_[i + whole];
+            limbs_[i] = static_cast<std::uint32_t>(pair >> part);
+        }
+        size_ -= whole;
+        trim();
+    }
+
+    // The value, which the caller knows to be below 2^64.
+    std::uint64_t low64() const {
+        return (size_ > 1 ? std::uint64_t{limbs_[1]} << 32 : 0) | limbs_[0];
+    }
+
+  private:
+    void trim() {
+        while (size_ > 1 && limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    std::array<std::uint32_t, 8> limbs_{};
+    int size_ = 1;
+};
+
+constexpr std::uint64_t kSeventeenDigits = 100000000000000000;  // 10^17
+
+// The first 17 digits of a positive finite float's exact decimal expansion, exactly: the float
+// is significand × 2^q, so floor(value × 10^j) is an integer times powers of 2 and 5.
+struct LeadingDigits {
+    std::uint64_t digits;  // from 10^16 to 10^17 - 1
+    int exponent;          // k: value = 0.d1d2... × 10^k
+};
+
+LeadingDigits leadingDigits(float magnitude) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 23);
+    const std::uint32_t significand = biased != 0 ? (bits & 0x7FFFFF) | 0x800000 : bits;
+    const int q = biased != 0 ? biased - 150 : -149;
+    // 2^binary <= value < 2^(binary + 1); floor(binary × log10 2) + 1 is k or k - 1.
+    const int binary = 31 - std::countl_zero(significand) + q;
+    int k = ((binary * 78913) >> 18) + 1;
+    const int j = kSignificantForRounding - k;
+    BigInt scaled(significand);
+    if (j >= 0) {
+        scaled.multiplyByPowerOfFive(j);
+        if (q + j >= 0) {
+            scaled.shiftLeft(q + j);
+        } else {
+            scaled.shiftRight(-(q + j));
+        }
+    } else {
+        scaled.shiftLeft(q + j);  // a value of 10^17 or more has q + j > 0
+        scaled.divideByPowerOfFive(-j);
+    }
+    std::uint64_t digits = scaled.low64();
+    if (digits >= kSeventeenDigits) {
+        digits /= 10;
+        ++k;
+    }
+    return {digits, k};
+}
+
+// The digit string D and exponent e: magnitude = D × 10^e.
+struct DecimalDigits {
+    std::uint64_t value = 0;  // D as an integer
+    int count = 0;            // n
+    int exponent = 0;         // e
+};
+
+int countDigits(std::uint64_t value) {
+    int count = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
+void removeTrailingZeros(DecimalDigits& d) {
+    while (d.count > 1 && d.value % 10 == 0) {
+        d.value /= 10;
+        --d.count;
+        ++d.exponent;
+    }
+}
+
+// Rounds to `keep` digits on the first dropped digit alone (5 or more rounds up in magnitude).
+void roundToDigits(DecimalDigits& d, int keep) {
+    if (d.count <= keep) return;
+    std::uint64_t divisor = 1;
+    for (int i = keep; i < d.count - 1; ++i)
+        divisor *= 10;
+    const std::uint64_t firstDropped = d.value / divisor % 10;
+    d.value /= divisor * 10;
+    if (firstDropped >= 5) ++d.value;
+    d.exponent += d.count - keep;
+    d.count = countDigits(d.value);
+}
+
+// The sixteen-digit step: the seventeenth digit is the only one that can reach half a unit.
+DecimalDigits workingDigits(float magnitude) {
+    const LeadingDigits leading = leadingDigits(magnitude);
+    DecimalDigits d{leading.digits, kSignificantForRounding,
+                    leading.exponent - kSignificantForRounding};
+    roundToDigits(d, kWorkingDigits);
+    removeTrailingZeros(d);
+    return d;
+}
+
+void appendExponent(std::string& text, int exponent) {
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    text += static_cast<char>('0' + magnitude / 10);
+    text += static_cast<char>('0' + magnitude % 10);
+}
+
+void appendNotation(std::string& text, const DecimalDigits& d) {
+    const int n = d.count;
+    char digits[kShownDigits];
+    std::uint64_t rest = d.value;
+    for (int i = n - 1; i >= 0; --i, rest /= 10)
+        digits[i] = static_cast<char>('0' + rest % 10);
+    const int p = d.exponent + n;
+    if (d.exponent < -kFixedLimit || p > kFixedLimit) {
+        text += digits[0];
+        if (n > 1) {
+            text += '.';
+            text.append(digits + 1, n - 1);
+        }
+        appendExponent(text, p - 1);
+    } else if (p <= 0) {
+        text += '.';
+        text.append(-p, '0');
+        text.append(digits, n);
+    } else if (p < n) {
+        text.append(digits, p);
+        text += '.';
+        text.append(digits + p, n - p);
+    } else {
+        text.append(digits, n);
+        text.append(d.exponent, '0');
+    }
+}
+
+}  // namespace
+
+std::string formatNumber(float x) {
+    if (std::isnan(x)) return " NAN";
+    if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
+    std::string text(1, x < 0 ? '-' : ' ');
+    if (x == 0) return text + '0';
+    DecimalDigits d = workingDigits(std::fabs(x));
+    roundToDigits(d, kShownDigits);
+    removeTrailingZeros(d);
+    appendNotation(text, d);
+    return text;
+}
+
+}  // namespace veldran
