@@ -1,0 +1,80 @@
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <string_view>
+
+namespace veldran {
+
+// The terminal settings and display modes the program changes, and the one restore that
+// gives them back on every way out: the orderly end, SIGTERM and SIGHUP, SIGINT where it
+// is not the interruption, and crashes (there with async-signal-safe calls only). At most
+// one session exists at a time.
+class TerminalSession {
+  public:
+    TerminalSession();
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Handles SIGTERM, SIGHUP, SIGINT, SIGCONT, SIGWINCH and the crash signals.
+    void installSignalHandlers();
+    // Keys are read from the terminal `fd`: raw mode, so every control key arrives as a key.
+    void useRawKeyboard(int fd);
+    // Input is redirected but `fd` shows the screen: its echo and line editing go off so
+    // stray typing does not garble the screen; its signals stay, and SIGINT interrupts.
+    void quietTerminal(int fd);
+    // The bytes written to `fd` first at any way out (display modes, cursor); a display
+    // keeps them up to date after each present. At most kMaxRestoreBytes are kept.
+    void setRestoreBytes(int fd, std::string_view bytes);
+    // Run at the orderly end while the keyboard is still raw, after input is drained.
+    void setKeyboardStop(std::function<void()> stop) { keyboardStop_ = std::move(stop); }
+    // Gives everything back; only the first call does anything.
+    void restore();
+
+    // Readable after a signal that needs attention (resize, resume, interruption).
+    int wakeFd() const { return wake_[0]; }
+    void clearWake();
+    // Each true once after its signal.
+    bool takeResize() { return resized_.exchange(false); }
+    bool takeResume() { return resumed_.exchange(false); }
+    bool takeInterrupt() { return interrupted_.exchange(false); }
+
+    static constexpr std::size_t kMaxRestoreBytes = 512;
+
+  private:
+    struct RestoreBytes {
+        std::array<char, kMaxRestoreBytes> bytes{};
+        std::size_t size = 0;
+    };
+
+    static void onEndingSignal(int signal);
+    static void onInterrupt(int signal);
+    static void onResume(int signal);
+    static void onResize(int signal);
+    void restoreFromSignal();
+    void writeRestoreBytes() const;
+    void applyMode() const;
+    void wake() const;
+
+    int wake_[2] = {-1, -1};
+    int ttyFd_ = -1;     // the terminal whose settings changed, or -1
+    int outputFd_ = -1;  // where the restore bytes go
+    bool interruptsBySignal_ = false;
+    termios saved_{};
+    termios changed_{};
+    // Two buffers, so a signal always finds one complete while the other is rewritten.
+    std::array<RestoreBytes, 2> restoreBytes_{};
+    std::atomic<int> currentBytes_{0};
+    std::atomic_flag restored_ = ATOMIC_FLAG_INIT;
+    std::atomic<bool> resized_{false};
+    std::atomic<bool> resumed_{false};
+    std::atomic<bool> interrupted_{false};
+    std::function<void()> keyboardStop_;
+};
+
+}  // namespace veldran

@@ -1,0 +1,88 @@
+#include "terminal/termkey_decoder.h"
+
+#include <termkey.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/termkey_key_map.h"
+
+namespace veldran {
+namespace {
+
+constexpr int kFlags = TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOSTART;
+constexpr int kHighestPcFunctionKey = 12;
+
+// Terminfo names F13 and up for the modified F1 to F12 (Shift+F5 would come out as F17);
+// without them libtermkey decodes those keys as F1 to F12 with their modifiers.
+const char* withoutHighFunctionKeys(const char* name, const char* value, void*) {
+    if (std::strncmp(name, "key_f", 5) == 0 && std::atoi(name + 5) > kHighestPcFunctionKey)
+        return nullptr;
+    return value;
+}
+
+TermKey* open(int fd, const char* term) {
+    const bool named = term != nullptr && term[0] != '\0';
+    TermKey* tk = nullptr;
+    // Without TERM libtermkey would abort; an xterm describes nearly every terminal.
+    if (fd >= 0 && named) tk = termkey_new(fd, kFlags);
+    if (tk == nullptr) tk = termkey_new_abstract(named ? term : "xterm", kFlags);
+    if (tk == nullptr) tk = termkey_new_abstract("xterm", kFlags);
+    if (tk == nullptr) return nullptr;
+    termkey_hook_terminfo_getstr(tk, withoutHighFunctionKeys, nullptr);
+    termkey_set_waittime(tk, kEscapeWaitMs);
+    termkey_start(tk);
+    return tk;
+}
+
+}  // namespace
+
+TermKeyDecoder::TermKeyDecoder(int fd, const char* term) : tk_(open(fd, term)) {}
+
+TermKeyDecoder::~TermKeyDecoder() {
+    if (tk_ != nullptr) termkey_destroy(tk_);
+}
+
+void TermKeyDecoder::push(std::string_view bytes) {
+    while (tk_ != nullptr && !bytes.empty()) {
+        const std::size_t taken = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+        if (taken == 0 || taken == static_cast<std::size_t>(-1)) break;  // buffer full
+        bytes.remove_prefix(taken);
+    }
+}
+
+std::optional<Key> TermKeyDecoder::next() {
+    incomplete_ = false;
+    if (tk_ == nullptr) return std::nullopt;
+    TermKeyKey key;
+    switch (termkey_getkey(tk_, &key)) {
+        case TERMKEY_RES_KEY:
+            return keyFromTermKey(key);
+        case TERMKEY_RES_AGAIN:
+            incomplete_ = true;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> TermKeyDecoder::force() {
+    incomplete_ = false;
+    TermKeyKey key;
+    if (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY)
+        return keyFromTermKey(key);
+    return std::nullopt;
+}
+
+void TermKeyDecoder::discard() {
+    TermKeyKey key;
+    while (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) {
+    }
+    incomplete_ = false;
+}
+
+void TermKeyDecoder::stop() {
+    if (tk_ != nullptr && termkey_is_started(tk_)) termkey_stop(tk_);
+}
+
+}  // namespace veldran

@@ -1,0 +1,118 @@
+#include "terminal/termkey_key_map.h"
+
+#include <gtest/gtest.h>
+
+namespace veldran {
+namespace {
+
+constexpr int kCtrl = TERMKEY_KEYMOD_CTRL;
+constexpr int kAlt = TERMKEY_KEYMOD_ALT;
+constexpr int kShift = TERMKEY_KEYMOD_SHIFT;
+
+TermKeyKey unicode(long codepoint, int modifiers = 0) {
+    TermKeyKey key{};
+    key.type = TERMKEY_TYPE_UNICODE;
+    key.code.codepoint = codepoint;
+    key.modifiers = modifiers;
+    return key;
+}
+
+TermKeyKey sym(TermKeySym s, int modifiers = 0) {
+    TermKeyKey key{};
+    key.type = TERMKEY_TYPE_KEYSYM;
+    key.code.sym = s;
+    key.modifiers = modifiers;
+    return key;
+}
+
+TermKeyKey function(int number, int modifiers = 0) {
+    TermKeyKey key{};
+    key.type = TERMKEY_TYPE_FUNCTION;
+    key.code.number = number;
+    key.modifiers = modifiers;
+    return key;
+}
+
+struct Case {
+    const char* what;
+    TermKeyKey in;
+    Key out;
+};
+
+Key chr(std::uint8_t c) {
+    return Key::character(c);
+}
+Key named(KeyName n, std::uint8_t code = 0) {
+    return Key::named(n, code);
+}
+
+TEST(KeyFromTermKey, MapsEveryKindOfKey) {
+    const Case cases[] = {
+        {"letter", unicode('a'), chr('a')},
+        {"e grave", unicode(U'\u00E8'), chr(138)},
+        {"e acute", unicode(U'\u00E9'), chr(130)},
+        {"euro sign has no cp437 form", unicode(U'\u20AC'), named(KeyName::unmappable)},
+        {"shifted letter keeps its case", unicode('A', kShift), chr('A')},
+        // A control letter is the letter with Ctrl: never the printable letter.
+        {"Ctrl+A", unicode('a', kCtrl), chr(1)},
+        {"Ctrl+C", unicode('c', kCtrl), chr(3)},
+        {"Ctrl+T", unicode('t', kCtrl), chr(20)},
+        {"Ctrl+Shift+Z", unicode('Z', kCtrl | kShift), chr(26)},
+        {"Ctrl+J", unicode('j', kCtrl), chr(10)},
+        {"Ctrl+\\", unicode('\\', kCtrl), chr(28)},
+        {"Ctrl+]", unicode(']', kCtrl), chr(29)},
+        {"Ctrl+^", unicode('^', kCtrl), chr(30)},
+        {"Ctrl+_", unicode('_', kCtrl), chr(31)},
+        {"Ctrl+2", unicode('2', kCtrl), chr(0)},
+        {"Ctrl+Space", sym(TERMKEY_SYM_SPACE, kCtrl), chr(0)},
+        {"Ctrl with a sign", unicode('.', kCtrl), named(KeyName::other)},
+        {"Alt+x", unicode('x', kAlt), named(KeyName::altKey, 'x')},
+        {"Alt+7", unicode('7', kAlt), named(KeyName::altKey, '7')},
+        {"Alt+=", unicode('=', kAlt), named(KeyName::altKey, '=')},
+        {"Alt+.", unicode('.', kAlt), named(KeyName::other)},
+        {"Ctrl+Alt+x", unicode('x', kCtrl | kAlt), named(KeyName::other)},
+        {"Backspace (DEL)", sym(TERMKEY_SYM_DEL), chr(8)},
+        {"Ctrl+H", sym(TERMKEY_SYM_BACKSPACE), chr(8)},
+        {"Tab", sym(TERMKEY_SYM_TAB), chr(9)},
+        {"Shift+Tab", sym(TERMKEY_SYM_TAB, kShift), named(KeyName::shiftTab)},
+        {"Enter", sym(TERMKEY_SYM_ENTER), chr(13)},
+        {"Ctrl+Enter", sym(TERMKEY_SYM_ENTER, kCtrl), chr(10)},
+        {"Esc", sym(TERMKEY_SYM_ESCAPE), chr(27)},
+        {"Left", sym(TERMKEY_SYM_LEFT), named(KeyName::left)},
+        {"Ctrl+Left", sym(TERMKEY_SYM_LEFT, kCtrl), named(KeyName::ctrlLeft)},
+        {"Ctrl+Right", sym(TERMKEY_SYM_RIGHT, kCtrl), named(KeyName::ctrlRight)},
+        {"Shift+Left", sym(TERMKEY_SYM_LEFT, kShift), named(KeyName::left)},
+        {"Alt+Left", sym(TERMKEY_SYM_LEFT, kAlt), named(KeyName::other)},
+        {"Up", sym(TERMKEY_SYM_UP), named(KeyName::up)},
+        {"Find is Home", sym(TERMKEY_SYM_FIND), named(KeyName::home)},
+        {"Select is End", sym(TERMKEY_SYM_SELECT), named(KeyName::end)},
+        {"Ctrl+Home", sym(TERMKEY_SYM_HOME, kCtrl), named(KeyName::ctrlHome)},
+        {"Ctrl+End", sym(TERMKEY_SYM_END, kCtrl), named(KeyName::ctrlEnd)},
+        {"Insert", sym(TERMKEY_SYM_INSERT), named(KeyName::insert)},
+        {"Delete", sym(TERMKEY_SYM_DELETE), named(KeyName::del)},
+        {"Ctrl+PgDn", sym(TERMKEY_SYM_PAGEDOWN, kCtrl), named(KeyName::ctrlPageDown)},
+        {"keypad digit", sym(TERMKEY_SYM_KP7), chr('7')},
+        {"keypad Enter", sym(TERMKEY_SYM_KPENTER), chr(13)},
+        {"keypad point", sym(TERMKEY_SYM_KPPERIOD), chr('.')},
+        {"keypad minus", sym(TERMKEY_SYM_KPMINUS), chr('-')},
+        {"Begin", sym(TERMKEY_SYM_BEGIN), named(KeyName::other)},
+        {"F1", function(1), named(KeyName::function, 1)},
+        {"F12", function(12), named(KeyName::function, 12)},
+        {"Shift+F5", function(5, kShift), named(KeyName::modifiedFunction, 5)},
+        {"Alt+F4", function(4, kAlt), named(KeyName::modifiedFunction, 4)},
+        {"F13", function(13), named(KeyName::other)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyFromTermKey(c.in), c.out) << c.what;
+}
+
+TEST(KeyFromTermKey, IgnoresMouseAndReports) {
+    TermKeyKey key{};
+    key.type = TERMKEY_TYPE_MOUSE;
+    EXPECT_EQ(keyFromTermKey(key), named(KeyName::other));
+    key.type = TERMKEY_TYPE_UNKNOWN_CSI;
+    EXPECT_EQ(keyFromTermKey(key), named(KeyName::other));
+}
+
+}  // namespace
+}  // namespace veldran

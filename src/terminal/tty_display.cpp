@@ -1,0 +1,81 @@
+#include "terminal/tty_display.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/colour_sgr.h"
+#include "terminal/fd_io.h"
+#include "terminal/terminal_session.h"
+
+namespace veldran {
+namespace {
+
+// The terminal's size; 0 x 0 when it does not say.
+winsize sizeOf(int fd) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) != 0) size = {};
+    return size;
+}
+
+}  // namespace
+
+TerminalTraits terminalTraits(int fd) {
+    TerminalTraits traits;
+    traits.colours = colourModeFor(std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+    const char* codeset = ::nl_langinfo(CODESET);
+    traits.codeset = codeset != nullptr ? codeset : "";
+    traits.utf8 = traits.codeset == "UTF-8";
+    const winsize size = sizeOf(fd);
+    traits.rows = size.ws_row;
+    traits.columns = size.ws_col;
+    return traits;
+}
+
+TtyDisplay::TtyDisplay(int fd, TerminalSession& session, TerminalTraits traits)
+    : fd_(fd), session_(session), renderer_(std::move(traits)) {}
+
+void TtyDisplay::start() {
+    send(renderer_.startSequence());
+    session_.setRestoreBytes(fd_, renderer_.restoreSequence(TextScreen{}));
+}
+
+void TtyDisplay::present(TextScreen& screen, CursorShape cursor) {
+    if (restored_) return;
+    takeInvalidation();
+    lastScreen_ = &screen;
+    lastCursor_ = cursor;
+    send(renderer_.render(screen, cursor));
+    session_.setRestoreBytes(fd_, renderer_.restoreSequence(screen));
+}
+
+void TtyDisplay::restore(TextScreen& screen) {
+    if (restored_) return;
+    present(screen, CursorShape::hidden);
+    restored_ = true;
+    session_.restore();
+}
+
+void TtyDisplay::refresh() {
+    if (lastScreen_ != nullptr && !restored_ && takeInvalidation())
+        present(*lastScreen_, lastCursor_);
+}
+
+// After a resize or a resume the terminal's contents are unknown: the next render
+// repaints all at the terminal's new size.
+bool TtyDisplay::takeInvalidation() {
+    const bool resumed = session_.takeResume();
+    const bool resized = session_.takeResize();
+    if (!resumed && !resized) return false;
+    const winsize size = sizeOf(fd_);
+    renderer_.invalidate(size.ws_row, size.ws_col);
+    return true;
+}
+
+void TtyDisplay::send(const std::string& bytes) {
+    if (!bytes.empty()) writeAll(fd_, bytes);
+}
+
+}  // namespace veldran

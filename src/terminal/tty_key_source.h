@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "console/key_source.h"
+#include "terminal/termkey_decoder.h"
+
+namespace veldran {
+
+class TerminalSession;
+
+// Keys typed on a terminal in raw mode, decoded by libtermkey.
+class TtyKeySource : public KeySource {
+  public:
+    // Reads the terminal `fd`, described by the environment's TERM; the session must be in
+    // raw mode on it already and outlive this source.
+    TtyKeySource(int fd, TerminalSession& session);
+    ~TtyKeySource() override;
+
+    // Runs while a key is awaited when a signal needs attention (resize, resume).
+    void setOnWake(std::function<void()> onWake) { onWake_ = std::move(onWake); }
+
+    Key nextKey() override;
+    bool keyWaiting() override;
+    void discardTypeAhead() override;
+    bool inputRedirected() const override { return false; }
+
+  private:
+    std::optional<Key> decodeWaiting();
+    bool readAvailable(int timeoutMs);
+
+    int fd_;
+    TerminalSession& session_;
+    TermKeyDecoder decoder_;
+    std::function<void()> onWake_;
+    std::optional<Key> peeked_;
+    bool ended_ = false;
+};
+
+}  // namespace veldran
