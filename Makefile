@@ -25,7 +25,7 @@ test: release asan
 bench:
 	@./scripts/ensure-deps.sh bench
 	@cmake -S bench -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build/bench -j $(NPROC)
+	@cmake --build build/bench -j $(NPROC) --target bench_programs
 	@./bench/run.sh build/bench
 
 # Every fuzz target for FUZZ_SECONDS under AddressSanitizer and UndefinedBehaviorSanitizer.

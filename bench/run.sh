@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs every benchmark of a build made from bench/: run.sh BUILD_DIR
+set -eu
+build=$1
+work="$build/work"
+mkdir -p "$work"
+echo "== Per call (Google Benchmark)"
+"$build/bench_calls" --benchmark_min_time=0.1 --benchmark_repetitions=9
+echo
+echo "== Rendering"
+"$build/bench_render" "$build/ncurses_peer" "$work"
+echo
+echo "== Whole process"
+"$build/bench_process" "$build/veldran/veldran" "$build/floor_writer" "$work"
