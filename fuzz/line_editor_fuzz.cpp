@@ -4,6 +4,7 @@
 // line as echoed.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr std::size_t kMaxLine = 255;
 constexpr int kViewportCells = kViewportRows * kScreenColumns;
 constexpr ScreenCell kMarker{0xB1, 0x20};  // on green: no echo has that attribute
+static_assert(sizeof(ScreenCell) == 2, "cells are compared as bytes");
 constexpr int kEchoBackground = 6;
 
 int offsetOf(CursorPos pos) {
@@ -46,7 +48,7 @@ void fillWithMarker(TextScreen& screen) {
 
 // Counts the viewport scrolls, so the answer's start is followed as rows move up.
 class ScrollCountingDisplay : public testing::FakeDisplay {
-  public:
+public:
     void present(TextScreen& screen, CursorShape cursor) override {
         scrolls += screen.scrollsSinceRender();
         FakeDisplay::present(screen, cursor);
@@ -68,13 +70,29 @@ struct Session {
     int originalCells() const { return kViewportCells - scrolls() * kScreenColumns; }
 };
 
+// True when the viewport cells from offset `from` up to `to` all hold the marker.
+bool marked(const TextScreen& screen, int from, int to) {
+    static const ScreenRow markerRow = [] {
+        ScreenRow row;
+        row.fill(kMarker);
+        return row;
+    }();
+    for (int offset = from; offset < to;) {
+        const int column = offset % kScreenColumns;
+        const int count = std::min(kScreenColumns - column, to - offset);
+        const ScreenRow& row = screen.row(offset / kScreenColumns + 1);
+        if (std::memcmp(&row[column], markerRow.data(), count * sizeof(ScreenCell)) != 0)
+            return false;
+        offset += count;
+    }
+    return true;
+}
+
 void checkUntouched(const Session& s) {
     const int startNow = s.startNow();
     FUZZ_CHECK(startNow >= 0);
-    for (int offset = 0; offset < startNow; ++offset)
-        FUZZ_CHECK(cellAt(s.screen, offset) == kMarker);
-    for (int offset = startNow + int(kMaxLine); offset < s.originalCells(); ++offset)
-        FUZZ_CHECK(cellAt(s.screen, offset) == kMarker);
+    FUZZ_CHECK(marked(s.screen, 0, startNow));
+    FUZZ_CHECK(marked(s.screen, startNow + int(kMaxLine), s.originalCells()));
 }
 
 void checkCursor(const Session& s) {
