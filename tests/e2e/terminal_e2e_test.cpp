@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+
+#include "e2e/model_run.h"
+#include "e2e/terminal_run.h"
+
+namespace veldran::e2e {
+namespace {
+
+// Each case runs with 24-bit colours and with the 16 ANSI colours.
+class TerminalTest : public ::testing::TestWithParam<bool> {
+protected:
+    RunOptions options() const {
+        RunOptions o;
+        o.trueColour = GetParam();
+        return o;
+    }
+
+    // Started, and past the start-up: keys sent before it would meet the terminal's own
+    // line editing.
+    static void expectIntroduction(TerminalRun& run) { expectQuestion(run, runModel({})); }
+
+    // The terminal shows the model's screen, waiting for a key with the overwrite cursor.
+    static void expectQuestion(TerminalRun& run, const ModelRun& model) {
+        ASSERT_FALSE(model.ended);
+        ASSERT_EQ(run.waitForScreen(model.screen), "");
+        CursorPos want = model.screen.getCursor();
+        want.column = std::min(want.column, kScreenColumns);
+        EXPECT_TRUE(run.waitUntil([&] { return run.cursorVisible() && run.cursor() == want; }))
+            << "cursor at " << run.cursor().row << "," << run.cursor().column << ", want "
+            << want.row << "," << want.column;
+        EXPECT_EQ(run.cursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, TerminalTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "truecolor" : "ansi16"; });
+
+// Example A: the answers of one whole assessment, then no halved results and no new one.
+const std::vector<std::string> kExampleA = {"100", "3", "7.2",  "1", "0.5", "0.2",
+                                            "0",   "5", "28.5", "S", "N",   "N"};
+
+constexpr char kPowerPrompt[] = " QUAL E' LA POTENZA DEL TRASMETTITORE (W) ?";
+
+TEST_P(TerminalTest, ShowsTheIntroductionScreen) {
+    TerminalRun run(options());
+    expectQuestion(run, runModel({}));
+    EXPECT_EQ(run.rowText(24), kPowerPrompt);
+}
+
+TEST_P(TerminalTest, RunsExampleAToTheFarewell) {
+    TerminalRun run(options());
+    Typing typed;
+    for (const std::string& answer : kExampleA) {
+        expectQuestion(run, runModel(typed.keys));
+        if (HasFatalFailure()) return;
+        Typing next;
+        next.line(answer);
+        run.send(next.bytes);
+        typed.then(next);
+    }
+    const ModelRun farewell = runModel(typed.keys);
+    ASSERT_TRUE(farewell.ended);
+    const auto status = run.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(run.differences(farewell.screen, kScreenRows, kScreenColumns), "");
+    // The farewell stays, and the shell's prompt comes on the row below it.
+    EXPECT_TRUE(run.cursorVisible());
+    EXPECT_EQ(run.cursor(), farewell.screen.getCursor());
+    EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
+}
+
+TEST_P(TerminalTest, RefusedNumberOnRow24ScrollsTheViewportOnly) {
+    TerminalRun run(options());
+    const ModelRun intro = runModel({});
+    expectQuestion(run, intro);
+    Typing refused;
+    refused.line("abc");
+    run.send(refused.bytes);
+    const ModelRun again = runModel(refused.keys);
+    expectQuestion(run, again);
+    EXPECT_EQ(run.rowText(21), " QUAL E' LA POTENZA DEL TRASMETTITORE (W) ? abc");
+    EXPECT_EQ(run.rowText(23), "Ricominciare da capo");
+    EXPECT_EQ(run.rowText(24), kPowerPrompt);
+    for (int c = 1; c <= kScreenColumns; ++c)
+        ASSERT_EQ(run.background(25, c), intro.screen.cell(25, c).attr >> 4) << "column " << c;
+}
+
+TEST_P(TerminalTest, CtrlTShowsAndHidesTheFunctionKeyRow) {
+    TerminalRun run(options());
+    expectIntroduction(run);
+    Typing typed;
+    typed.text("12");
+    run.send(typed.bytes);
+    expectQuestion(run, runModel(typed.keys));
+    Typing ctrlT;
+    ctrlT.key("\x14", Key::character(20));
+    typed.then(ctrlT);
+    run.send(ctrlT.bytes);
+    const ModelRun shown = runModel(typed.keys);
+    ASSERT_TRUE(shown.screen.functionKeyRowShown());
+    expectQuestion(run, shown);
+    typed.then(ctrlT);
+    run.send(ctrlT.bytes);
+    expectQuestion(run, runModel(typed.keys));
+}
+
+TEST_P(TerminalTest, ResizeDrawsWhatFitsThenTheWholeScreenAgain) {
+    TerminalRun run(options());
+    const ModelRun intro = runModel({});
+    expectQuestion(run, intro);
+    run.resize(20, 60);
+    EXPECT_EQ(run.waitForScreen(intro.screen, 19, 60), "");
+    EXPECT_TRUE(run.waitUntil([&] {
+        return run.rowText(20).rfind("Finestra troppo piccola: servono 80 x 25", 0) == 0;
+    })) << run.rowText(20);
+    run.resize(kScreenRows, kScreenColumns);
+    expectQuestion(run, intro);
+}
+
+TEST_P(TerminalTest, CtrlCAtAQuestionInterrupts) {
+    TerminalRun run(options());
+    expectIntroduction(run);
+    Typing typed;
+    typed.text("12").key("\x03", Key::character(3));
+    run.send(typed.bytes);
+    ASSERT_TRUE(run.waitUntil([&] {
+        return run.rowText(25) == "Premere un tasto per tornare al sistema";
+    })) << run.rowText(25);
+    EXPECT_EQ(run.rowText(24), kPowerPrompt + std::string(" 12*Interruzione*"));
+    const auto status = run.pressUntilExit("x");
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const ModelRun model = runModel(typed.text("x").keys);
+    ASSERT_TRUE(model.ended);
+    EXPECT_EQ(run.differences(model.screen, kScreenRows, kScreenColumns), "");
+    EXPECT_TRUE(run.cursorVisible());
+    EXPECT_EQ(run.cursor(), model.screen.getCursor());
+    EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
+}
+
+TEST_P(TerminalTest, KeysArriveAsATerminalSendsThem) {
+    TerminalRun run(options());
+    expectIntroduction(run);
+    // 5, 5 at the end, Ctrl+Left to the start, Insert, 1, Home, Del, End, Backspace, a lone Esc
+    // and then Ctrl+U: the line ends empty.
+    Typing typed;
+    typed.text("25")
+        .key("\x1b[1;5D", Key::named(KeyName::ctrlLeft))
+        .key("\x1b[2~", Key::named(KeyName::insert))
+        .text("1")
+        .key("\x1b[1~", Key::named(KeyName::home))
+        .key("\x1b[3~", Key::named(KeyName::del))
+        .key("\x1b[4~", Key::named(KeyName::end))
+        .key("\x7f", Key::character(8))
+        .text("\xc3\xa8");
+    run.send(typed.bytes);
+    Typing expected = typed;
+    expected.keys.pop_back();
+    expected.keys.pop_back();
+    expected.keys.push_back(Key::character(138));  // è
+    const ModelRun model = runModel(expected.keys);
+    expectQuestion(run, model);
+    EXPECT_EQ(run.rowText(24), kPowerPrompt + std::string(" 2\u00e8"));
+    run.send("\x1b");
+    expected.keys.push_back(Key::character(27));
+    expectQuestion(run, runModel(expected.keys));
+    EXPECT_EQ(run.rowText(24), kPowerPrompt);
+}
+
+}  // namespace
+}  // namespace veldran::e2e
