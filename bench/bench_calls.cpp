@@ -75,7 +75,7 @@ BENCHMARK(strtofCall);
 // Keeps the time per call of every benchmark (the median of the repetitions when there
 // are several) and prints nothing itself.
 class Collector : public benchmark::BenchmarkReporter {
-  public:
+public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -91,7 +91,7 @@ class Collector : public benchmark::BenchmarkReporter {
         return median != medians_.end() ? median->second : last_.at(name);
     }
 
-  private:
+private:
     std::map<std::string, double> medians_;
     std::map<std::string, double> last_;
 };

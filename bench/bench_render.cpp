@@ -55,7 +55,7 @@ std::string screenLabel(const TextScreen& screen) {
 class RecordingDisplay : public Display, public ScreenObserver {
     ScreenRenderer renderer_{traits()};
 
-  public:
+public:
     void present(TextScreen& screen, CursorShape cursor) override {
         frames.push_back(bench::Frame::of(screen, cursor));
         Present p{screenLabel(screen), 0, cleared_, lastKeyCharacter, screen.scrollsSinceRender()};
@@ -77,7 +77,7 @@ class RecordingDisplay : public Display, public ScreenObserver {
     std::vector<bench::Frame> frames;
     bool lastKeyCharacter = false;
 
-  private:
+private:
     bool cleared_ = false;
     bool restored_ = false;
 };
