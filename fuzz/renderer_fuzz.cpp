@@ -43,7 +43,7 @@ constexpr std::array<int, 8> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7};
 
 // Reads the fuzz bytes in order; zeros once they run out.
 class ByteReader {
-  public:
+public:
     ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool done() const { return pos_ >= size_; }
     std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
@@ -62,7 +62,7 @@ class ByteReader {
         return x;
     }
 
-  private:
+private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
@@ -71,7 +71,7 @@ class ByteReader {
 // A libvterm terminal of 80 x 25 that remembers the cursor's visibility and shape and
 // counts bells.
 class Emulator {
-  public:
+public:
     Emulator() : vt_(vterm_new(kScreenRows, kScreenColumns), vterm_free) {
         vterm_set_utf8(vt_.get(), 1);
         screen_ = vterm_obtain_screen(vt_.get());
@@ -98,7 +98,7 @@ class Emulator {
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
     int bells = 0;
 
-  private:
+private:
     static int onTermProp(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<Emulator*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean;
