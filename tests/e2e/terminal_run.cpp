@@ -228,6 +228,24 @@ void TerminalRun::signal(int signal) {
     ::kill(child_, signal);
 }
 
+bool TerminalRun::waitForStop() {
+    const auto deadline = Clock::now() + kPatience;
+    int status = 0;
+    while (::waitpid(child_, &status, WNOHANG | WUNTRACED) != child_) {
+        if (Clock::now() >= deadline) return false;
+        readOutput(20);
+    }
+    return WIFSTOPPED(status);
+}
+
+void TerminalRun::setSettings(const termios& settings) {
+    ::tcsetattr(slave_, TCSANOW, &settings);
+}
+
+void TerminalRun::writeAsShell(std::string_view bytes) {
+    [[maybe_unused]] const ssize_t written = ::write(slave_, bytes.data(), bytes.size());
+}
+
 std::string TerminalRun::rowText(int row) const {
     int rows = 0;
     int columns = 0;

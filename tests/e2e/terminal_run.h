@@ -54,6 +54,11 @@ public:
 
     void resize(int rows, int columns);
     void signal(int signal);
+    // Waits until the program is stopped by a signal.
+    bool waitForStop();
+    // What a shell does while the program is stopped: its own settings and output.
+    void setSettings(const termios& settings);
+    void writeAsShell(std::string_view bytes);
 
     // One emulated row as UTF-8, trailing blanks removed.
     std::string rowText(int row) const;
