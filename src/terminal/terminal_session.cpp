@@ -18,7 +18,8 @@ TerminalSession* active = nullptr;
 // cannot ask terminfo how to turn it off, and this is what every xterm-like terminal takes.
 constexpr std::string_view kKeypadNormal = "\x1b[?1l\x1b>";
 
-constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP, SIGSEGV,
+// SIGQUIT too: Ctrl+\ sends it where the terminal keeps its signals.
+constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                                        SIGBUS,  SIGFPE, SIGABRT};
 
 void handle(int signal, void (*handler)(int), int flags = 0) {
@@ -64,8 +65,9 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
     restore();
-    for (int signal :
-         {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGINT, SIGCONT, SIGWINCH})
+    for (int signal : kEndingSignals)
+        ::signal(signal, SIG_DFL);
+    for (int signal : {SIGINT, SIGCONT, SIGWINCH})
         ::signal(signal, SIG_DFL);
     active = nullptr;
     for (int fd : wake_) {

@@ -11,17 +11,17 @@
 namespace veldran {
 
 // The terminal settings and display modes the program changes, and the one restore that
-// gives them back on every way out: the orderly end, SIGTERM and SIGHUP, SIGINT where it
-// is not the interruption, and crashes (there with async-signal-safe calls only). At most
+// gives them back on every way out: the orderly end, SIGTERM, SIGHUP and SIGQUIT, SIGINT
+// where it is not the interruption, and crashes (there with async-signal-safe calls only). At most
 // one session exists at a time.
 class TerminalSession {
-  public:
+public:
     TerminalSession();
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Handles SIGTERM, SIGHUP, SIGINT, SIGCONT, SIGWINCH and the crash signals.
+    // Handles SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGCONT, SIGWINCH and the crash signals.
     void installSignalHandlers();
     // Keys are read from the terminal `fd`: raw mode, so every control key arrives as a key.
     void useRawKeyboard(int fd);
@@ -46,7 +46,7 @@ class TerminalSession {
 
     static constexpr std::size_t kMaxRestoreBytes = 512;
 
-  private:
+private:
     struct RestoreBytes {
         std::array<char, kMaxRestoreBytes> bytes{};
         std::size_t size = 0;

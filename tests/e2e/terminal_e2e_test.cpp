@@ -5,6 +5,7 @@
 
 #include "e2e/model_run.h"
 #include "e2e/terminal_run.h"
+#include "support/screen_dump.h"
 
 namespace veldran::e2e {
 namespace {
@@ -48,6 +49,23 @@ TEST_P(TerminalTest, ShowsTheIntroductionScreen) {
     TerminalRun run(options());
     expectQuestion(run, runModel({}));
     EXPECT_EQ(run.rowText(24), kPowerPrompt);
+}
+
+// With NO_COLOR the text is the same and every cell keeps the terminal's own colours.
+TEST(NoColour, ShowsTheTextInTheTerminalsDefaultColours) {
+    RunOptions o;
+    o.trueColour = true;
+    o.noColour = true;
+    TerminalRun run(o);
+    const ModelRun intro = runModel({});
+    ASSERT_TRUE(run.waitUntil([&] { return run.rowText(24) == kPowerPrompt; }));
+    for (int r = 1; r <= kScreenRows; ++r) {
+        EXPECT_EQ(run.rowText(r), testing::rowText(intro.screen, r)) << "row " << r;
+        for (int c = 1; c <= kScreenColumns; ++c) {
+            ASSERT_EQ(run.foreground(r, c), -1) << "row " << r << " column " << c;
+            ASSERT_EQ(run.background(r, c), -1) << "row " << r << " column " << c;
+        }
+    }
 }
 
 TEST_P(TerminalTest, RunsExampleAToTheFarewell) {

@@ -75,7 +75,7 @@ TEST_P(WaysOut, FatalErrorReportAsksForAKeyAndGivesTheTerminalBack) {
 
 // Each signal that ends the program: the terminal back, then the signal's own end.
 TEST_P(WaysOut, EndingSignalsGiveTheTerminalBackFirst) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
         SCOPED_TRACE(strsignal(signal));
         TerminalRun run(options());
         startUp(run);
