@@ -79,6 +79,7 @@ int main() {
     try {
         runDialogue(console);
     } catch (const ProgramExit& exit) {
+        session.restore();  // the keyboard's settings, when the screen went to a transcript
         return exit.exitStatus();
     } catch (...) {
         devices.display->restore(screen);

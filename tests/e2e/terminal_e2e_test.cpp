@@ -68,6 +68,19 @@ TEST(NoColour, ShowsTheTextInTheTerminalsDefaultColours) {
     }
 }
 
+// Without TERM the keys are decoded as an xterm sends them.
+TEST_P(TerminalTest, WithoutTermKeysStillArrive) {
+    RunOptions o = options();
+    o.term = nullptr;
+    TerminalRun run(o);
+    expectIntroduction(run);
+    Typing typed;
+    typed.text("25").key("\x1b[1;5D", Key::named(KeyName::ctrlLeft)).text("1");
+    run.send(typed.bytes);
+    expectQuestion(run, runModel(typed.keys));
+    EXPECT_EQ(run.rowText(24), kPowerPrompt + std::string(" 15"));
+}
+
 TEST_P(TerminalTest, RunsExampleAToTheFarewell) {
     TerminalRun run(options());
     Typing typed;

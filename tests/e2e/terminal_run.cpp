@@ -45,7 +45,8 @@ constexpr std::array<std::array<int, 3>, 16> kPalette{{
 constexpr std::array<int, 8> kFromAnsi{0, 4, 2, 6, 1, 5, 3, 7};
 
 std::vector<std::string> childEnvironment(const RunOptions& options) {
-    std::vector<std::string> env = {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
+    if (options.term != nullptr) env.push_back(std::string("TERM=") + options.term);
     if (options.trueColour) env.push_back("COLORTERM=truecolor");
     if (options.noColour) env.push_back("NO_COLOR=1");
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME"}) {

@@ -19,8 +19,9 @@ inline constexpr std::chrono::milliseconds kPatience{15000};
 
 // How the program is started.
 struct RunOptions {
-    bool trueColour = false;  // COLORTERM=truecolor, else COLORTERM unset
-    bool noColour = false;    // NO_COLOR=1
+    bool trueColour = false;              // COLORTERM=truecolor, else COLORTERM unset
+    bool noColour = false;                // NO_COLOR=1
+    const char* term = "xterm-256color";  // null: TERM unset
     // Standard input from this file instead of the terminal (standard output stays on it).
     std::string inputFile;
 };
