@@ -106,6 +106,8 @@ bool isAltKeyCharacter(long codepoint) {
            (codepoint >= '0' && codepoint <= '9') || codepoint == '-' || codepoint == '=';
 }
 
+constexpr std::uint8_t kFirstPrintable = 32;
+
 Key fromCharacter(long codepoint, int modifiers) {
     const int mods = modifiers & ~kShift;  // Shift is already in the character
     if (mods == kCtrl) {
@@ -118,8 +120,9 @@ Key fromCharacter(long codepoint, int modifiers) {
                    : named(KeyName::other);
     }
     if (mods != 0) return named(KeyName::other);
+    // A pasted symbol of a control code (a heart is code 3) must not act as that control key.
     const auto byte = unicodeToCp437(static_cast<char32_t>(codepoint));
-    return byte ? chr(*byte) : named(KeyName::unmappable);
+    return byte && *byte >= kFirstPrintable ? chr(*byte) : named(KeyName::unmappable);
 }
 
 Key fromSymbol(TermKeySym sym, int modifiers) {

@@ -52,6 +52,9 @@ TEST(KeyFromTermKey, MapsEveryKindOfKey) {
         {"e grave", unicode(U'\u00E8'), chr(138)},
         {"e acute", unicode(U'\u00E9'), chr(130)},
         {"euro sign has no cp437 form", unicode(U'\u20AC'), named(KeyName::unmappable)},
+        {"heart symbol is not Ctrl+C", unicode(U'\u2665'), named(KeyName::unmappable)},
+        {"note symbol is not Enter", unicode(U'\u266A'), named(KeyName::unmappable)},
+        {"house symbol is code 127", unicode(U'\u2302'), chr(127)},
         {"shifted letter keeps its case", unicode('A', kShift), chr('A')},
         // A control letter is the letter with Ctrl: never the printable letter.
         {"Ctrl+A", unicode('a', kCtrl), chr(1)},
