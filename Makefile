@@ -40,3 +40,9 @@ fuzz:
 
 clean:
 	rm -rf build
+
+# The README's screenshots, taken from the built program on an emulated terminal.
+.PHONY: screenshots
+screenshots: release
+	@cmake --build --preset release --target veldran_screenshots
+	@./build/release/docs/tools/veldran_screenshots docs/screenshots
