@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "terminal/cursor_motion.h"
+
 namespace veldran {
 namespace {
 
@@ -14,15 +16,10 @@ constexpr std::string_view kClearAll = "\x1b[0m\x1b[2J\x1b[?7l";
 constexpr std::string_view kViewportRegion = "\x1b[1;24r";
 constexpr std::string_view kFullRegion = "\x1b[r";
 constexpr std::string_view kGiveBack = "\x1b[r\x1b[?7h\x1b[0m\x1b[0 q";
-
-std::string csi(int n, char final) {
-    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + final;
-}
-
-std::string cursorAt(CursorPos to) {
-    if (to.column == 1) return csi(to.row, 'H');
-    return "\x1b[" + std::to_string(to.row) + ';' + std::to_string(to.column) + 'H';
-}
+// Erased cells take the current background (back-colour erase).
+constexpr std::string_view kEraseDisplay = "\x1b[2J";
+constexpr std::string_view kEraseLineEnd = "\x1b[K";
+constexpr int kBlinkBit = 0x80;
 
 std::string_view shapeSequence(CursorShape shape) {
     return shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
@@ -47,9 +44,7 @@ std::string ScreenRenderer::startSequence() {
 std::string ScreenRenderer::render(TextScreen& screen, CursorShape cursor) {
     std::string body;
     if (needsSetup_) body += setup();
-    scrollIfCheaper(screen, body);
-    for (int r = 1; r <= drawnRows(); ++r)
-        drawRow(screen.row(r), r, body);
+    body += drawFrame(screen);
     std::string out;
     if (!body.empty() && cursorVisible_) {
         out += kHideCursor;
@@ -59,6 +54,8 @@ std::string ScreenRenderer::render(TextScreen& screen, CursorShape cursor) {
     out.append(static_cast<std::size_t>(screen.bellsSinceRender()), '\a');
     screen.markRendered();
     placeCursor(screen, cursor, out);
+    // A typed character is then echoed without a colour change.
+    if (cursorVisible_) setAttribute(screen.attribute(), out);
     return out;
 }
 
@@ -81,6 +78,11 @@ bool ScreenRenderer::fits() const {
     return traits_.rows >= kScreenRows && traits_.columns >= kScreenColumns;
 }
 
+// Erasing the whole display then touches no cell outside the screen.
+bool ScreenRenderer::fillsTerminal() const {
+    return traits_.rows == kScreenRows && traits_.columns == kScreenColumns;
+}
+
 // A small terminal keeps its last row for the notice.
 int ScreenRenderer::drawnRows() const {
     return fits() ? kScreenRows : std::min(kScreenRows, traits_.rows - 1);
@@ -90,13 +92,17 @@ int ScreenRenderer::drawnColumns() const {
     return std::min(kScreenColumns, traits_.columns);
 }
 
+// The last row of the scroll region: a line feed there would scroll.
+int ScreenRenderer::scrollBottom() const {
+    return fits() ? kViewportRows : traits_.rows;
+}
+
 std::string ScreenRenderer::setup() {
     std::string out(kHideCursor);
     out += kClearAll;
     out += fits() ? kViewportRegion : kFullRegion;
-    known_.fill(false);
-    sgr_ = kDefaultSgr;
-    at_.reset();
+    shown_.known.fill(false);
+    shown_.pen = Pen{};
     cursorVisible_ = false;
     shape_.reset();
     needsSetup_ = false;
@@ -110,19 +116,50 @@ bool ScreenRenderer::looksDifferent(const ScreenCell& shown, const ScreenCell& w
            glyphs_[shown.ch] != glyphs_[wanted.ch];
 }
 
+bool ScreenRenderer::differs(const ScreenRow& wanted, int row, int column) const {
+    return !shown_.known[row - 1] ||
+           looksDifferent(shown_.rows[row - 1][column - 1], wanted[column - 1]);
+}
+
+// A blank that an erase shows exactly: erased cells never blink.
+bool ScreenRenderer::erasable(const ScreenCell& cell) const {
+    return glyphs_[cell.ch] == " " &&
+           (visibleAttribute(cell.attr, traits_.colours) & kBlinkBit) == 0;
+}
+
 // How many viewport cells need drawing if the terminal first scrolls by `scrolls` rows.
 int ScreenRenderer::cellsToRedraw(const TextScreen& screen, int scrolls) const {
     int count = 0;
     for (int r = 1; r <= kViewportRows; ++r) {
         const int from = r + scrolls;
-        if (from > kViewportRows || !known_[from - 1]) {
+        if (from > kViewportRows || !shown_.known[from - 1]) {
             count += kScreenColumns;
             continue;
         }
         for (int c = 0; c < kScreenColumns; ++c)
-            count += looksDifferent(shown_[from - 1][c], screen.row(r)[c]) ? 1 : 0;
+            count += looksDifferent(shown_.rows[from - 1][c], screen.row(r)[c]) ? 1 : 0;
     }
     return count;
+}
+
+// The changed cells, either over what the terminal shows or over a display erased to the
+// screen's commonest blank, whichever is shorter.
+std::string ScreenRenderer::drawFrame(const TextScreen& screen) {
+    std::string drawn;
+    const Shown before = shown_;
+    scrollIfCheaper(screen, drawn);
+    drawRows(screen, drawn);
+    if (!fillsTerminal()) return drawn;
+    const std::optional<std::uint8_t> blank = commonBlank(screen);
+    if (!blank) return drawn;
+    Shown afterDrawn = std::move(shown_);
+    shown_ = before;
+    std::string cleared;
+    clearTo(*blank, cleared);
+    drawRows(screen, cleared);
+    if (cleared.size() < drawn.size()) return cleared;
+    shown_ = std::move(afterDrawn);
+    return drawn;
 }
 
 void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out) {
@@ -131,34 +168,118 @@ void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out)
     if (cellsToRedraw(screen, scrolls) >= cellsToRedraw(screen, 0)) return;
     for (int r = 1; r <= kViewportRows; ++r) {
         const int from = r + scrolls;
-        known_[r - 1] = from <= kViewportRows && known_[from - 1];
-        if (known_[r - 1]) shown_[r - 1] = shown_[from - 1];
+        shown_.known[r - 1] = from <= kViewportRows && shown_.known[from - 1];
+        if (shown_.known[r - 1]) shown_.rows[r - 1] = shown_.rows[from - 1];
     }
     out += csi(scrolls, 'S');
 }
 
-void ScreenRenderer::drawRow(const ScreenRow& wanted, int row, std::string& out) {
-    const ScreenRow& shown = shown_[row - 1];
-    const bool known = known_[row - 1];
-    for (int c = 1; c <= drawnColumns(); ++c) {
-        if (known && !looksDifferent(shown[c - 1], wanted[c - 1])) continue;
+// The attribute of the most blank cells that an erase can show, if any.
+std::optional<std::uint8_t> ScreenRenderer::commonBlank(const TextScreen& screen) const {
+    std::array<int, 256> counts{};
+    for (int r = 1; r <= kScreenRows; ++r)
+        for (const ScreenCell& cell : screen.row(r))
+            if (erasable(cell)) ++counts[cell.attr];
+    const auto most = std::max_element(counts.begin(), counts.end());
+    if (*most == 0) return std::nullopt;
+    return static_cast<std::uint8_t>(most - counts.begin());
+}
+
+void ScreenRenderer::clearTo(std::uint8_t attr, std::string& out) {
+    setAttribute(attr, out);
+    out += kEraseDisplay;
+    for (ScreenRow& row : shown_.rows)
+        row.fill(ScreenCell{' ', attr});
+    shown_.known.fill(true);
+}
+
+// The cursor's row last, its part right of the cursor first: the frame then ends where the
+// next character is typed, mostly in that character's attribute.
+void ScreenRenderer::drawRows(const TextScreen& screen, std::string& out) {
+    const CursorPos cursor = shownCursor(screen.getCursor());
+    for (int r = 1; r <= drawnRows(); ++r) {
+        if (r == cursor.row) continue;
+        drawSpan(screen.row(r), r, 1, drawnColumns(), out);
+        shown_.known[r - 1] = true;
+    }
+    if (cursor.row > drawnRows()) return;
+    const int split = std::min(cursor.column, drawnColumns() + 1);
+    drawSpan(screen.row(cursor.row), cursor.row, split, drawnColumns(), out);
+    drawSpan(screen.row(cursor.row), cursor.row, 1, split - 1, out);
+    shown_.known[cursor.row - 1] = true;
+}
+
+void ScreenRenderer::drawSpan(const ScreenRow& wanted, int row, int from, int to,
+                              std::string& out) {
+    for (int c = from; c <= to; ++c) {
+        if (!differs(wanted, row, c)) continue;
+        if (erasable(wanted[c - 1])) {
+            c = drawBlankRun(wanted, row, c, to, out);
+            continue;
+        }
+        moveTo({row, c}, out, &wanted);
         writeCell(row, c, wanted[c - 1], out);
     }
-    known_[row - 1] = true;
+}
+
+// Blanks from `from` on, as written blanks or as an erase (EL when they reach the edge of
+// the terminal, ECH otherwise), whichever is shorter. Returns the last column handled.
+int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int to,
+                                 std::string& out) {
+    int last = blankRunEnd(wanted, from, to);
+    const bool toEdge = last == drawnColumns() && traits_.columns <= kScreenColumns;
+    while (!toEdge && last > from && !differs(wanted, row, last))
+        --last;
+    const Pen start = shown_.pen;
+    const ScreenRow startRow = shown_.rows[row - 1];
+    std::string written;
+    for (int c = from; c <= last; ++c) {
+        if (!differs(wanted, row, c)) continue;
+        moveTo({row, c}, written, &wanted);
+        writeCell(row, c, wanted[c - 1], written);
+    }
+    const Pen afterWritten = shown_.pen;
+    shown_.pen = start;
+    std::string erased;
+    moveTo({row, from}, erased, &wanted);
+    setAttribute(wanted[from - 1].attr, erased);
+    erased += toEdge ? std::string(kEraseLineEnd) : csi(last - from + 1, 'X');
+    // An erase leaves the cursor at the run's start; writing leaves it after the run.
+    const std::size_t back =
+        toEdge ? 0 : cursorMotion(shown_.pen.at, {row, last + 1}, scrollBottom()).size();
+    if (erased.size() + back >= written.size()) {
+        shown_.pen = afterWritten;
+        out += written;
+        return last;
+    }
+    shown_.rows[row - 1] = startRow;
+    std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
+              shown_.rows[row - 1].begin() + (from - 1));
+    out += erased;
+    return last;
+}
+
+// The last column, up to `to`, of the blanks in one attribute that start at `from`.
+int ScreenRenderer::blankRunEnd(const ScreenRow& wanted, int from, int to) const {
+    const int attr = visibleAttribute(wanted[from - 1].attr, traits_.colours);
+    int end = from;
+    while (end < to && erasable(wanted[end]) &&
+           visibleAttribute(wanted[end].attr, traits_.colours) == attr)
+        ++end;
+    return end;
 }
 
 void ScreenRenderer::writeCell(int row, int column, const ScreenCell& cell, std::string& out) {
-    moveTo({row, column}, out);
-    out += sgrChange(sgr_, cell.attr, traits_.colours);
-    sgr_ = visibleAttribute(cell.attr, traits_.colours);
+    setAttribute(cell.attr, out);
     out += glyphs_[cell.ch];
-    shown_[row - 1][column - 1] = cell;
-    // Without autowrap the cursor stays on the last column; where exactly is not relied on.
-    if (column < traits_.columns) {
-        at_ = CursorPos{row, column + 1};
-    } else {
-        at_.reset();
-    }
+    shown_.rows[row - 1][column - 1] = cell;
+    // Autowrap is off: in the terminal's last column the cursor stays put.
+    shown_.pen.at = CursorPos{row, std::min(column + 1, traits_.columns)};
+}
+
+void ScreenRenderer::setAttribute(std::uint8_t attr, std::string& out) {
+    out += sgrChange(shown_.pen.sgr, attr, traits_.colours);
+    shown_.pen.sgr = visibleAttribute(attr, traits_.colours);
 }
 
 void ScreenRenderer::writeNotice(std::string& out) {
@@ -166,19 +287,30 @@ void ScreenRenderer::writeNotice(std::string& out) {
     const int length = std::min(static_cast<int>(notice.size()), traits_.columns);
     moveTo({traits_.rows, 1}, out);
     out += notice.substr(0, static_cast<std::size_t>(length));
-    at_.reset();
+    shown_.pen.at.reset();
 }
 
-void ScreenRenderer::moveTo(CursorPos to, std::string& out) {
-    if (at_ == to) return;
-    if (at_ && at_->row == to.row && to.column == 1) {
-        out += '\r';
-    } else if (at_ && at_->row == to.row && at_->column < to.column) {
-        out += csi(to.column - at_->column, 'C');
-    } else {
-        out += cursorAt(to);
+// The shortest move; along a row, over cells already right in the current attribute,
+// writing them again may be shorter still.
+void ScreenRenderer::moveTo(CursorPos to, std::string& out, const ScreenRow* wanted) {
+    const std::optional<CursorPos> at = shown_.pen.at;
+    if (at == to) return;
+    std::string motion = cursorMotion(at, to, scrollBottom());
+    if (wanted && at && at->row == to.row && at->column < to.column) {
+        std::string again;
+        for (int c = at->column; c < to.column && again.size() < motion.size(); ++c) {
+            const ScreenCell& cell = (*wanted)[c - 1];
+            if (differs(*wanted, to.row, c) ||
+                visibleAttribute(cell.attr, traits_.colours) != shown_.pen.sgr) {
+                again = motion;
+                break;
+            }
+            again += glyphs_[cell.ch];
+        }
+        if (again.size() < motion.size()) motion = std::move(again);
     }
-    at_ = to;
+    out += motion;
+    shown_.pen.at = to;
 }
 
 void ScreenRenderer::placeCursor(const TextScreen& screen, CursorShape shape, std::string& out) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,7 @@ inline constexpr char kTooSmallNotice[] = "Finestra troppo piccola: servono 80 x
 // It remembers what the terminal shows, so each frame sends only what differs. Pure: it
 // never writes anything itself.
 class ScreenRenderer {
-  public:
+public:
     explicit ScreenRenderer(TerminalTraits traits);
 
     // Bytes to set the terminal up at start-up: clear it in its default colours, autowrap
@@ -43,28 +44,47 @@ class ScreenRenderer {
     // terminal up again and repaints all.
     void invalidate(int rows, int columns);
 
-  private:
+private:
+    // Where the terminal's cursor stands and which attributes it writes with.
+    struct Pen {
+        int sgr = kDefaultSgr;
+        std::optional<CursorPos> at;  // unknown after a setup
+    };
+    // What the terminal shows in the drawn area, row by row where known.
+    struct Shown {
+        std::array<ScreenRow, kScreenRows> rows{};
+        std::array<bool, kScreenRows> known{};
+        Pen pen;
+    };
+
     bool fits() const;
+    bool fillsTerminal() const;
     int drawnRows() const;
     int drawnColumns() const;
+    int scrollBottom() const;
     std::string setup();
     bool looksDifferent(const ScreenCell& shown, const ScreenCell& wanted) const;
+    bool differs(const ScreenRow& wanted, int row, int column) const;
+    bool erasable(const ScreenCell& cell) const;
     int cellsToRedraw(const TextScreen& screen, int scrolls) const;
+    std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
-    void drawRow(const ScreenRow& wanted, int row, std::string& out);
+    std::optional<std::uint8_t> commonBlank(const TextScreen& screen) const;
+    void clearTo(std::uint8_t attr, std::string& out);
+    void drawRows(const TextScreen& screen, std::string& out);
+    void drawSpan(const ScreenRow& wanted, int row, int from, int to, std::string& out);
+    int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
+    int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
     void writeCell(int row, int column, const ScreenCell& cell, std::string& out);
+    void setAttribute(std::uint8_t attr, std::string& out);
     void writeNotice(std::string& out);
-    void moveTo(CursorPos to, std::string& out);
+    void moveTo(CursorPos to, std::string& out, const ScreenRow* wanted = nullptr);
     void placeCursor(const TextScreen& screen, CursorShape shape, std::string& out);
 
     TerminalTraits traits_;
     GlyphTable glyphs_;
-    // What the terminal shows in the drawn area, row by row where known.
-    std::array<ScreenRow, kScreenRows> shown_{};
-    std::array<bool, kScreenRows> known_{};
+    Shown shown_;
     bool needsSetup_ = true;
-    int sgr_ = kDefaultSgr;
-    std::optional<CursorPos> at_;  // the terminal's cursor, when known
     bool cursorVisible_ = true;
     std::optional<CursorShape> shape_;  // the last shape sent
 };

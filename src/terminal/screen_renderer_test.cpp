@@ -26,9 +26,19 @@ std::vector<std::string> sgrsIn(const std::string& bytes) {
     return found;
 }
 
+// A model change: `text` at `pos` in `background`, the cursor then off that row.
+std::function<void(TextScreen&)> printAt(CursorPos pos, std::string text, int background = 0) {
+    return [=](TextScreen& s) {
+        s.setBackground(background);
+        s.setCursor(pos);
+        s.printText(text);
+        s.setCursor({10, 1});
+    };
+}
+
 // A blank screen already on the terminal, cursor hidden (so no output needs to hide it).
 class RendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { present(); }
     std::string present(CursorShape cursor = CursorShape::hidden) {
         return renderer.render(screen, cursor);
@@ -37,64 +47,81 @@ class RendererTest : public ::testing::Test {
     ScreenRenderer renderer{traitsWith(ColourMode::ansi16)};
 };
 
-TEST_F(RendererTest, SendsOnlyWhatChanged) {
+TEST(Renderer, SendsOnlyWhatChanged) {
     struct Case {
         const char* name;
+        std::function<void(TextScreen&)> before;  // already on the terminal
         std::function<void(TextScreen&)> change;
         std::string bytes;
     };
+    const auto none = [](TextScreen&) {};
+    // Row 3 holds 30 x's, the terminal's cursor after them.
+    const auto xs = [](TextScreen& s) {
+        s.setCursor({3, 1});
+        s.printText(std::string(30, 'x'));
+    };
     const Case kCases[] = {
-        {"nothing", [](TextScreen&) {}, ""},
-        {"same cells again",
+        {"nothing", none, none, ""},
+        {"same cells again", none, printAt({4, 1}, "   "), ""},
+        {"one run", none, printAt({3, 5}, "abc"), "\x1b[3;5Habc"},
+        {"two runs far apart on a row", none,
          [](TextScreen& s) {
-             s.setCursor({4, 1});
-             s.printText("   ");
+             printAt({3, 5}, "ab")(s);
+             printAt({3, 15}, "cd")(s);
          },
-         ""},
-        {"one run",
+         "\x1b[3;5Hab\x1b[8Ccd"},
+        {"a short gap written again", none,
          [](TextScreen& s) {
-             s.setCursor({3, 5});
-             s.printText("abc");
+             printAt({3, 5}, "ab")(s);
+             printAt({3, 10}, "cd")(s);
          },
-         "\x1b[3;5Habc"},
-        {"two runs on a row",
+         "\x1b[3;5Hab   cd"},
+        {"runs on two rows", none,
          [](TextScreen& s) {
-             s.setCursor({3, 5});
-             s.printText("ab");
-             s.setCursor({3, 10});
-             s.printText("cd");
-         },
-         "\x1b[3;5Hab\x1b[3Ccd"},
-        {"runs on two rows",
-         [](TextScreen& s) {
-             s.setCursor({2, 1});
-             s.printText("x");
-             s.setCursor({25, 80});
-             s.printText("y");
+             printAt({2, 1}, "x")(s);
+             printAt({25, 80}, "y")(s);
          },
          "\x1b[2Hx\x1b[25;80Hy"},
-        {"colour only where it changes",
+        {"the next row's start", none,
          [](TextScreen& s) {
-             s.setBackground(1);
-             s.printText("ab");
-             s.setBackground(4);
-             s.printText("cd");
+             printAt({5, 78}, "abc")(s);
+             printAt({6, 1}, "d")(s);
+         },
+         "\x1b[5;78Habc\r\nd"},
+        {"colour only where it changes", none,
+         [](TextScreen& s) {
+             printAt({1, 1}, "ab", 1)(s);
+             printAt({1, 3}, "cd", 4)(s);
          },
          "\x1b[H\x1b[44mab\x1b[41mcd"},
-        {"symbols, not control codes",
+        {"symbols, not control codes", none,
          [](TextScreen& s) {
              s.writeChar(1);
              s.writeChar(27);
              s.writeChar(127);
          },
          "\x1b[H\u263A\u2190\u2302"},
-        {"bells", [](TextScreen& s) { s.printText("\a\a"); }, "\a\a"},
+        {"bells", none, [](TextScreen& s) { s.printText("\a\a"); }, "\a\a"},
+        {"blanks to the row's end as one erase in their colour", xs,
+         printAt({3, 1}, std::string(80, ' '), 4), "\r\x1b[41m\x1b[K"},
+        {"blanks inside a row as one erase", xs, printAt({3, 5}, std::string(20, ' '), 4),
+         "\x1b[26D\x1b[41m\x1b[20X"},
+        {"a few blanks written, not erased", xs, printAt({3, 5}, "  "), "\x1b[26D  "},
+        {"a cleared screen as one erase in its colour", xs,
+         [](TextScreen& s) {
+             s.setBackground(1);
+             s.clearScreen();
+         },
+         "\x1b[44m\x1b[2J"},
     };
     for (const Case& c : kCases) {
+        TextScreen screen;
+        ScreenRenderer renderer(traitsWith(ColourMode::ansi16));
+        renderer.render(screen, CursorShape::hidden);
+        c.before(screen);
+        renderer.render(screen, CursorShape::hidden);
         c.change(screen);
-        EXPECT_EQ(present(), c.bytes) << c.name;
-        screen.clearScreen();
-        present();
+        EXPECT_EQ(renderer.render(screen, CursorShape::hidden), c.bytes) << c.name;
     }
 }
 
@@ -111,13 +138,23 @@ TEST_F(RendererTest, CursorShownOnlyWhileAKeyIsAwaited) {
     EXPECT_EQ(present(CursorShape::underline), "\x1b[6;80H\x1b[4 q\x1b[?25h");
 }
 
+// A prompt in one colour with blanks in another after it: the frame ends in the prompt's
+// colour at the cursor, so typing the first character costs no colour change.
 TEST_F(RendererTest, AnEchoedCharacterIsThirteenBytes) {
     screen.setForeground(15);
+    screen.setBackground(1);
+    screen.clearScreen();
+    screen.setCursor({21, 1});
     screen.setBackground(6);
     screen.printText(" POTENZA DEL TRASMETTITORE (W)? ");
     present(CursorShape::underline);
     screen.writeChar('5');
     EXPECT_EQ(present(CursorShape::underline), "\x1b[?25l5\x1b[?25h");
+    // The attribute changes with nothing drawn: the change goes out before the key.
+    screen.setBackground(4);
+    EXPECT_EQ(present(CursorShape::underline), "\x1b[41m");
+    screen.writeChar('0');
+    EXPECT_EQ(present(CursorShape::underline), "\x1b[?25l0\x1b[?25h");
 }
 
 TEST_F(RendererTest, AViewportScrollIsOneTerminalScroll) {
@@ -130,14 +167,14 @@ TEST_F(RendererTest, AViewportScrollIsOneTerminalScroll) {
     screen.setBackground(6);
     screen.lineEnd();
     const std::string one = present();
-    // The new row 24 is drawn in the new background; nothing else moves.
-    EXPECT_EQ(one, "\x1b[S\x1b[24H\x1b[43m" + std::string(80, ' '));
+    // The new row 24 is erased in the new background; nothing else moves.
+    EXPECT_EQ(one, "\x1b[S\r\x1b[43m\x1b[K");
     screen.printLine("x");
     screen.lineEnd();
     screen.lineEnd();
     const std::string three = present();
     EXPECT_EQ(three.substr(0, 4), "\x1b[3S");
-    EXPECT_LT(three.size(), 3 * 90u);
+    EXPECT_LT(three.size(), 3 * 20u);
 }
 
 TEST_F(RendererTest, NoScrollWhenEverythingChangedAnyway) {
@@ -155,9 +192,9 @@ TEST(Renderer, StartRestoreAndRepaint) {
     TextScreen screen;
     ScreenRenderer renderer(traitsWith(ColourMode::ansi16));
     EXPECT_EQ(renderer.startSequence(), "\x1b[?25l\x1b[0m\x1b[2J\x1b[?7l\x1b[1;24r");
+    // The blank screen in its colours: one erase after the start's one in the defaults.
     const std::string first = renderer.render(screen, CursorShape::hidden);
-    EXPECT_EQ(first.find("\x1b[2J"), std::string::npos);  // cleared once only
-    EXPECT_GE(first.size(), 2000u);
+    EXPECT_EQ(first, "\x1b[37;40m\x1b[2J");
     EXPECT_EQ(renderer.render(screen, CursorShape::hidden), "");
     renderer.invalidate(25, 80);
     const std::string again = renderer.render(screen, CursorShape::hidden);
@@ -201,7 +238,7 @@ TEST(Renderer, OtherCodesetThroughIconv) {
     screen.printText("\x82\x8A\x01\xC4!");
     ScreenRenderer renderer(traits);
     EXPECT_NE(renderer.render(screen, CursorShape::hidden)
-                  .find("\x1b[H\x1b[37;40m\xE9\xE8?"
+                  .find("\x1b[H\xE9\xE8?"
                         "?!"),
               std::string::npos);
 }
@@ -215,7 +252,8 @@ TEST(Renderer, SmallTerminalIsClippedWithANotice) {
     EXPECT_NE(bytes.find("\x1b[20HFinestra troppo piccola: servono 80 x 25"), std::string::npos);
     EXPECT_EQ(bytes.find("\x1b[1;24r"), std::string::npos);
     // Rows 1 to 19, 60 cells each, and the cursor (row 24) off the drawn area stays hidden.
-    const std::string text = std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+    const std::string text =
+        std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]|\r|\n"), "");
     std::string expected;
     for (int r = 1; r <= 19; ++r)
         for (int c = 1; c <= 60; ++c)
