@@ -131,10 +131,14 @@ void checkCell(const Emulator& term, const TextScreen& screen, int row, int colu
     const char32_t glyph = shown.chars[0] == 0 ? U' ' : shown.chars[0];
     FUZZ_CHECK(glyph == cp437ToUnicode(want.ch));
     FUZZ_CHECK(shown.width == 1);
-    if (mode == ColourMode::none) return;
+    FUZZ_CHECK(bool(shown.attrs.blink) == bool(want.attr & 0x80));
+    if (mode == ColourMode::none) {
+        // No colours at all: erased cells too keep the terminal's defaults.
+        FUZZ_CHECK(VTERM_COLOR_IS_DEFAULT_FG(&shown.fg) && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg));
+        return;
+    }
     FUZZ_CHECK(sameColour(shown.fg, want.attr & 0x0F, mode));
     FUZZ_CHECK(sameColour(shown.bg, (want.attr >> 4) & 0x07, mode));
-    FUZZ_CHECK(bool(shown.attrs.blink) == bool(want.attr & 0x80));
 }
 
 void checkShows(const Emulator& term, const TextScreen& screen, ColourMode mode) {

@@ -19,6 +19,7 @@ constexpr std::string_view kGiveBack = "\x1b[r\x1b[?7h\x1b[0m\x1b[0 q";
 // Erased cells take the current background (back-colour erase).
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseLineEnd = "\x1b[K";
+constexpr std::string_view kResetAttributes = "\x1b[0m";
 constexpr int kBlinkBit = 0x80;
 
 std::string_view shapeSequence(CursorShape shape) {
@@ -170,6 +171,12 @@ void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out)
         const int from = r + scrolls;
         shown_.known[r - 1] = from <= kViewportRows && shown_.known[from - 1];
         if (shown_.known[r - 1]) shown_.rows[r - 1] = shown_.rows[from - 1];
+    }
+    // The rows scrolled in are filled with the current background across the whole
+    // terminal: beside the screen that must stay the default one.
+    if (traits_.columns > kScreenColumns && shown_.pen.sgr != kDefaultSgr) {
+        out += kResetAttributes;
+        shown_.pen.sgr = kDefaultSgr;
     }
     out += csi(scrolls, 'S');
 }

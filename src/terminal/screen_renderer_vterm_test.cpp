@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -23,7 +24,7 @@ constexpr int kAnsiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11
 
 // An emulated terminal that also tracks cursor visibility and shape.
 class EmulatedTerminal {
-  public:
+public:
     EmulatedTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
@@ -50,7 +51,7 @@ class EmulatedTerminal {
     bool cursorVisible = true;
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
 
-  private:
+private:
     static int onTermProp(VTermProp prop, VTermValue* value, void* user) {
         auto* self = static_cast<EmulatedTerminal*>(user);
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean;
@@ -113,6 +114,14 @@ std::string firstDifference(const EmulatedTerminal& term, const TextScreen& scre
             if (term.cell(traits.rows, c).chars[0] != static_cast<uint32_t>(notice[c - 1]))
                 return "notice column " + std::to_string(c);
     }
+    // Beside and below the screen the terminal stays blank in its default colours.
+    for (int r = 1; fits && r <= traits.rows; ++r) {
+        for (int c = r > rows ? 1 : columns + 1; c <= traits.columns; ++c) {
+            const VTermScreenCell shown = term.cell(r, c);
+            if (shown.chars[0] != 0 || !VTERM_COLOR_IS_DEFAULT_BG(&shown.bg))
+                return "outside the screen, cell " + std::to_string(r) + "," + std::to_string(c);
+        }
+    }
     const CursorPos at = screen.getCursor();
     const CursorPos shownAt{at.row, std::min(at.column, kScreenColumns)};
     const bool visible =
@@ -127,7 +136,7 @@ std::string firstDifference(const EmulatedTerminal& term, const TextScreen& scre
 
 // Random model changes of every kind the screen knows.
 class RandomChanges {
-  public:
+public:
     explicit RandomChanges(unsigned seed) : rng_(seed) {}
     void apply(TextScreen& s) {
         switch (pick(12)) {
@@ -169,7 +178,7 @@ class RandomChanges {
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  private:
+private:
     std::string text() {
         std::string t(static_cast<std::size_t>(pick(8) == 0 ? 100 : pick(20)), ' ');
         // Mostly printable, sometimes any byte at all (line ends, bells, control symbols).
@@ -229,6 +238,58 @@ TEST_P(RendererOnATerminal, ResizedSmallerLargerAndBack) {
     expectSameAfterRandomChanges(
         GetParam(),
         {{25, 80}, {20, 60}, {25, 80}, {40, 120}, {24, 80}, {25, 79}, {1, 1}, {30, 100}}, 7);
+}
+
+// Blinking text in one colour is shown, so the terminal's attributes are those; then blanks
+// in another colour go out as an erase (ED, EL, ECH). Erased cells must take the blanks'
+// background and not blink.
+TEST_P(RendererOnATerminal, ErasedCellsTakeTheirRunsColour) {
+    struct Step {
+        const char* name;
+        int firstTextRow, lastTextRow;
+        std::function<void(TextScreen&)> blank;
+        const char* erase;
+    };
+    const auto blanksAt = [](CursorPos pos, int count, int background) {
+        return [=](TextScreen& s) {
+            s.setForeground(14);
+            s.setBackground(background);
+            s.setCursor(pos);
+            s.printText(std::string(static_cast<std::size_t>(count), ' '));
+            s.setCursor({12, 1});
+        };
+    };
+    const Step kSteps[] = {
+        {"whole screen", 1, 25,
+         [](TextScreen& s) {
+             s.setForeground(14);
+             s.setBackground(5);
+             s.clearScreen();
+         },
+         "\x1b[2J"},
+        {"to the row's end", 3, 3, blanksAt({3, 20}, 61, 4), "\x1b[K"},
+        {"inside a row", 5, 5, blanksAt({5, 5}, 20, 2), "\x1b[20X"},
+    };
+    TerminalTraits traits;
+    traits.colours = GetParam();
+    EmulatedTerminal term(25, 80);
+    ScreenRenderer renderer(traits);
+    TextScreen screen;
+    term.feed(renderer.startSequence());
+    for (const Step& step : kSteps) {
+        screen.setForeground(30);
+        screen.setBackground(3);
+        for (int row = step.firstTextRow; row <= step.lastTextRow; ++row) {
+            screen.setCursor({row, 1});
+            screen.printText(std::string(40, 'x'));
+        }
+        term.feed(renderer.render(screen, CursorShape::hidden));
+        step.blank(screen);
+        const std::string bytes = renderer.render(screen, CursorShape::hidden);
+        term.feed(bytes);
+        EXPECT_NE(bytes.find(step.erase), std::string::npos) << step.name;
+        EXPECT_EQ(firstDifference(term, screen, traits, CursorShape::hidden), "") << step.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, RendererOnATerminal,
