@@ -33,8 +33,6 @@ constexpr std::array<Rgb, 16> kPalette{{
 // The screen numbers its colours blue-first; ANSI numbers them red-first.
 constexpr std::array<int, 8> kAnsiOrder{0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr int kBlinkBit = 0x80;
-
 int foregroundOf(int attr) {
     return attr & 0x0F;
 }
@@ -72,10 +70,6 @@ ColourMode colourModeFor(const char* colorTerm, const char* noColor) {
     const std::string_view value(colorTerm);
     if (value == "truecolor" || value == "24bit") return ColourMode::trueColour;
     return ColourMode::ansi16;
-}
-
-int visibleAttribute(std::uint8_t attr, ColourMode mode) {
-    return mode == ColourMode::none ? (attr & kBlinkBit) : attr;
 }
 
 std::string sgrChange(int from, std::uint8_t attr, ColourMode mode) {

@@ -14,8 +14,13 @@ ColourMode colourModeFor(const char* colorTerm, const char* noColor);
 // What the terminal's attributes are right after a reset (SGR 0): its default colours.
 inline constexpr int kDefaultSgr = -1;
 
+// The blink bit of an attribute byte.
+inline constexpr int kBlinkBit = 0x80;
+
 // The part of an attribute byte the mode can show: all of it with colours, blink alone without.
-int visibleAttribute(std::uint8_t attr, ColourMode mode);
+constexpr int visibleAttribute(std::uint8_t attr, ColourMode mode) {
+    return mode == ColourMode::none ? (attr & kBlinkBit) : attr;
+}
 
 // The SGR sequence that turns the terminal's attributes from `from` (kDefaultSgr or a
 // visibleAttribute) into those of `attr`; empty when nothing changes.

@@ -20,7 +20,6 @@ constexpr std::string_view kGiveBack = "\x1b[r\x1b[?7h\x1b[0m\x1b[0 q";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseLineEnd = "\x1b[K";
 constexpr std::string_view kResetAttributes = "\x1b[0m";
-constexpr int kBlinkBit = 0x80;
 
 std::string_view shapeSequence(CursorShape shape) {
     return shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
@@ -35,6 +34,10 @@ CursorPos shownCursor(CursorPos cursor) {
 
 ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     : traits_(std::move(traits)), glyphs_(makeGlyphTable(traits_.utf8, traits_.codeset)) {
+    for (int ch = 0; ch < 256; ++ch) {
+        const auto same = std::find(glyphs_.begin(), glyphs_.begin() + ch, glyphs_[ch]);
+        glyphIds_[ch] = static_cast<std::uint8_t>(same - glyphs_.begin());
+    }
     invalidate(traits_.rows, traits_.columns);
 }
 
@@ -114,7 +117,7 @@ std::string ScreenRenderer::setup() {
 bool ScreenRenderer::looksDifferent(const ScreenCell& shown, const ScreenCell& wanted) const {
     return visibleAttribute(shown.attr, traits_.colours) !=
                visibleAttribute(wanted.attr, traits_.colours) ||
-           glyphs_[shown.ch] != glyphs_[wanted.ch];
+           glyphIds_[shown.ch] != glyphIds_[wanted.ch];
 }
 
 bool ScreenRenderer::differs(const ScreenRow& wanted, int row, int column) const {
@@ -124,7 +127,7 @@ bool ScreenRenderer::differs(const ScreenRow& wanted, int row, int column) const
 
 // A blank that an erase shows exactly: erased cells never blink.
 bool ScreenRenderer::erasable(const ScreenCell& cell) const {
-    return glyphs_[cell.ch] == " " &&
+    return glyphIds_[cell.ch] == glyphIds_[' '] &&
            (visibleAttribute(cell.attr, traits_.colours) & kBlinkBit) == 0;
 }
 
@@ -285,6 +288,7 @@ void ScreenRenderer::writeCell(int row, int column, const ScreenCell& cell, std:
 }
 
 void ScreenRenderer::setAttribute(std::uint8_t attr, std::string& out) {
+    if (visibleAttribute(attr, traits_.colours) == shown_.pen.sgr) return;
     out += sgrChange(shown_.pen.sgr, attr, traits_.colours);
     shown_.pen.sgr = visibleAttribute(attr, traits_.colours);
 }

@@ -83,6 +83,8 @@ private:
 
     TerminalTraits traits_;
     GlyphTable glyphs_;
+    // Codes with the same glyph share the lowest such code, so cells compare cheaply.
+    std::array<std::uint8_t, 256> glyphIds_{};
     Shown shown_;
     bool needsSetup_ = true;
     bool cursorVisible_ = true;
