@@ -149,18 +149,19 @@ int ScreenRenderer::cellsToRedraw(const TextScreen& screen, int scrolls) const {
 // The changed cells, either over what the terminal shows or over a display erased to the
 // screen's commonest blank, whichever is shorter.
 std::string ScreenRenderer::drawFrame(const TextScreen& screen) {
-    std::string drawn;
+    const std::optional<std::uint8_t> blank = fillsTerminal() ? commonBlank(screen) : std::nullopt;
+    // With nothing known every cell is drawn anyway, and erasing first is the shorter then.
+    const bool nothingKnown =
+        std::none_of(shown_.known.begin(), shown_.known.end(), [](bool known) { return known; });
+    if (blank && nothingKnown) return clearedFrame(screen, *blank);
     const Shown before = shown_;
+    std::string drawn;
     scrollIfCheaper(screen, drawn);
     drawRows(screen, drawn);
-    if (!fillsTerminal()) return drawn;
-    const std::optional<std::uint8_t> blank = commonBlank(screen);
     if (!blank) return drawn;
     Shown afterDrawn = std::move(shown_);
     shown_ = before;
-    std::string cleared;
-    clearTo(*blank, cleared);
-    drawRows(screen, cleared);
+    std::string cleared = clearedFrame(screen, *blank);
     if (cleared.size() < drawn.size()) return cleared;
     shown_ = std::move(afterDrawn);
     return drawn;
@@ -195,12 +196,16 @@ std::optional<std::uint8_t> ScreenRenderer::commonBlank(const TextScreen& screen
     return static_cast<std::uint8_t>(most - counts.begin());
 }
 
-void ScreenRenderer::clearTo(std::uint8_t attr, std::string& out) {
+// The display erased in `attr`, then the cells that differ from that.
+std::string ScreenRenderer::clearedFrame(const TextScreen& screen, std::uint8_t attr) {
+    std::string out;
     setAttribute(attr, out);
     out += kEraseDisplay;
     for (ScreenRow& row : shown_.rows)
         row.fill(ScreenCell{' ', attr});
     shown_.known.fill(true);
+    drawRows(screen, out);
+    return out;
 }
 
 // The cursor's row last, its part right of the cursor first: the frame then ends where the

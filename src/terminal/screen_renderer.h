@@ -70,7 +70,7 @@ private:
     std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
     std::optional<std::uint8_t> commonBlank(const TextScreen& screen) const;
-    void clearTo(std::uint8_t attr, std::string& out);
+    std::string clearedFrame(const TextScreen& screen, std::uint8_t attr);
     void drawRows(const TextScreen& screen, std::string& out);
     void drawSpan(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
