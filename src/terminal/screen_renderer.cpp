@@ -20,6 +20,7 @@ constexpr std::string_view kGiveBack = "\x1b[r\x1b[?7h\x1b[0m\x1b[0 q";
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kEraseLineEnd = "\x1b[K";
 constexpr std::string_view kResetAttributes = "\x1b[0m";
+constexpr int kNoBlank = -1;
 
 std::string_view shapeSequence(CursorShape shape) {
     return shape == CursorShape::block ? "\x1b[2 q" : "\x1b[4 q";
@@ -149,19 +150,19 @@ int ScreenRenderer::cellsToRedraw(const TextScreen& screen, int scrolls) const {
 // The changed cells, either over what the terminal shows or over a display erased to the
 // screen's commonest blank, whichever is shorter.
 std::string ScreenRenderer::drawFrame(const TextScreen& screen) {
-    const std::optional<std::uint8_t> blank = fillsTerminal() ? commonBlank(screen) : std::nullopt;
+    const int blank = fillsTerminal() ? commonBlank(screen) : kNoBlank;
     // With nothing known every cell is drawn anyway, and erasing first is the shorter then.
     const bool nothingKnown =
         std::none_of(shown_.known.begin(), shown_.known.end(), [](bool known) { return known; });
-    if (blank && nothingKnown) return clearedFrame(screen, *blank);
+    if (blank != kNoBlank && nothingKnown) return clearedFrame(screen, blank);
     const Shown before = shown_;
     std::string drawn;
     scrollIfCheaper(screen, drawn);
     drawRows(screen, drawn);
-    if (!blank) return drawn;
+    if (blank == kNoBlank) return drawn;
     Shown afterDrawn = std::move(shown_);
     shown_ = before;
-    std::string cleared = clearedFrame(screen, *blank);
+    std::string cleared = clearedFrame(screen, blank);
     if (cleared.size() < drawn.size()) return cleared;
     shown_ = std::move(afterDrawn);
     return drawn;
@@ -185,24 +186,24 @@ void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out)
     out += csi(scrolls, 'S');
 }
 
-// The attribute of the most blank cells that an erase can show, if any.
-std::optional<std::uint8_t> ScreenRenderer::commonBlank(const TextScreen& screen) const {
+// The attribute of the most blank cells that an erase can show, or kNoBlank.
+int ScreenRenderer::commonBlank(const TextScreen& screen) const {
     std::array<int, 256> counts{};
     for (int r = 1; r <= kScreenRows; ++r)
         for (const ScreenCell& cell : screen.row(r))
             if (erasable(cell)) ++counts[cell.attr];
     const auto most = std::max_element(counts.begin(), counts.end());
-    if (*most == 0) return std::nullopt;
-    return static_cast<std::uint8_t>(most - counts.begin());
+    return *most == 0 ? kNoBlank : static_cast<int>(most - counts.begin());
 }
 
 // The display erased in `attr`, then the cells that differ from that.
-std::string ScreenRenderer::clearedFrame(const TextScreen& screen, std::uint8_t attr) {
+std::string ScreenRenderer::clearedFrame(const TextScreen& screen, int attr) {
+    const auto attribute = static_cast<std::uint8_t>(attr);
     std::string out;
-    setAttribute(attr, out);
+    setAttribute(attribute, out);
     out += kEraseDisplay;
     for (ScreenRow& row : shown_.rows)
-        row.fill(ScreenCell{' ', attr});
+        row.fill(ScreenCell{' ', attribute});
     shown_.known.fill(true);
     drawRows(screen, out);
     return out;

@@ -69,8 +69,8 @@ private:
     int cellsToRedraw(const TextScreen& screen, int scrolls) const;
     std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
-    std::optional<std::uint8_t> commonBlank(const TextScreen& screen) const;
-    std::string clearedFrame(const TextScreen& screen, std::uint8_t attr);
+    int commonBlank(const TextScreen& screen) const;
+    std::string clearedFrame(const TextScreen& screen, int attr);
     void drawRows(const TextScreen& screen, std::string& out);
     void drawSpan(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
