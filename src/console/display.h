@@ -9,7 +9,7 @@ enum class CursorShape { hidden, underline, block };
 
 // Where the screen model is shown: a terminal, a transcript, or a test.
 class Display {
-  public:
+public:
     virtual ~Display() = default;
     // Shows what changed in the screen since the last present, with the cursor as given,
     // then marks the screen rendered. Called before a key is awaited and at the end.

@@ -6,7 +6,7 @@ namespace veldran {
 
 // Where keys come from: a terminal, redirected input, or a test script.
 class KeySource {
-  public:
+public:
     virtual ~KeySource() = default;
     // The next key; blocks until one arrives. KeyName::endOfInput once input has ended.
     virtual Key nextKey() = 0;

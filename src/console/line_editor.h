@@ -14,7 +14,7 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // The line being typed and its echo on the screen, from the cursor position found at the
 // start; every change is shown at once and the screen cursor follows the line's cursor.
 class LineEditor {
-  public:
+public:
     explicit LineEditor(TextScreen& screen);
 
     const std::string& line() const { return line_; }
@@ -29,7 +29,7 @@ class LineEditor {
     // Puts the cursor after the last character.
     void moveToEnd();
 
-  private:
+private:
     void backspace();
     void erase(std::size_t from, std::size_t count);
     void tab();

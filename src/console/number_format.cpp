@@ -16,7 +16,7 @@ constexpr int kFixedLimit = 7;  // most digits the plain form may need on either
 // A non-negative integer wide enough for the scaled significands below (under 170 bits).
 // Fixed size, so formatting a number allocates nothing.
 class BigInt {
-  public:
+public:
     explicit BigInt(std::uint32_t value) : limbs_{value} {}
 
     void multiply(std::uint32_t factor) {
@@ -89,7 +89,7 @@ class BigInt {
         return (size_ > 1 ? std::uint64_t{limbs_[1]} << 32 : 0) | limbs_[0];
     }
 
-  private:
+private:
     void trim() {
         while (size_ > 1 && limbs_[size_ - 1] == 0)
             --size_;

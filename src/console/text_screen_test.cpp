@@ -448,14 +448,14 @@ TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden
 
 // Records what a transcript writer is told.
 class RecordingObserver : public ScreenObserver {
-  public:
+public:
     void rowLeft(const ScreenRow& row) override { events.push_back("left " + firstChars(row)); }
     void beforeClear(const ScreenRow& row) override {
         events.push_back("clear " + firstChars(row));
     }
     std::vector<std::string> events;
 
-  private:
+private:
     static std::string firstChars(const ScreenRow& row) {
         return {static_cast<char>(row[0].ch), static_cast<char>(row[1].ch)};
     }

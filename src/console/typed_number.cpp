@@ -32,7 +32,7 @@ bool isDigit(char c) {
 
 // Reads the line from left to right; blanks are skipped only where the caller asks.
 class Scanner {
-  public:
+public:
     explicit Scanner(std::string_view line) : line_(line) {}
     void skipBlanks() {
         while (pos_ < line_.size() && line_[pos_] == ' ')
@@ -52,7 +52,7 @@ class Scanner {
     }
     bool atEndPastBlanks() { return peekPastBlanks() == '\0'; }
 
-  private:
+private:
     std::string_view line_;
     std::size_t pos_ = 0;
 };

@@ -80,7 +80,7 @@ constexpr std::array<LossQuestion, 4> kLossQuestions{{
 
 // One run of assessments over the one record of the run.
 class Dialogue {
-  public:
+public:
     explicit Dialogue(Console& console) : screen_(console.screen), reader_(console.reader) {}
 
     [[noreturn]] void run(ProgramEnd& end) {
@@ -97,7 +97,7 @@ class Dialogue {
         }
     }
 
-  private:
+private:
     Next runAssessment() {
         askStation();
         computeTransmitterChain(a_);

@@ -54,13 +54,13 @@ const char* locationCode(FaultSite site);
 
 // A fault that ends the run; reported once by the program's end sequence.
 class FatalError : public std::runtime_error {
-  public:
+public:
     FatalError(int errorNumber, FaultSite site);
     int errorNumber() const { return errorNumber_; }
     const char* location() const { return locationCode(site_); }
     FaultSite site() const { return site_; }
 
-  private:
+private:
     int errorNumber_;
     FaultSite site_;
 };

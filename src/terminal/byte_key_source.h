@@ -14,7 +14,7 @@ class TerminalSession;
 // and CR LF each end a line as one Enter, so files with either line end answer the
 // questions; byte 3 is Ctrl+C.
 class ByteKeySource : public KeySource {
-  public:
+public:
     // Reads `fd`, which it does not close.
     explicit ByteKeySource(int fd);
 
@@ -28,7 +28,7 @@ class ByteKeySource : public KeySource {
     void discardTypeAhead() override {}
     bool inputRedirected() const override { return true; }
 
-  private:
+private:
     bool fill(int timeoutMs);
     bool interrupted();
 

@@ -15,7 +15,7 @@ inline constexpr int kEscapeWaitMs = 50;
 // Turns the bytes a terminal sends into keys, with libtermkey. It reads nothing itself:
 // the caller pushes the bytes it read.
 class TermKeyDecoder {
-  public:
+public:
     // For the terminal on `fd` (its settings and keypad mode are libtermkey's until stop()),
     // described by `term`; fd -1 or a null or empty term decode pushed bytes only, taking
     // an xterm when term names none.
@@ -36,7 +36,7 @@ class TermKeyDecoder {
     // Gives the terminal's keypad mode and settings back; safe to call more than once.
     void stop();
 
-  private:
+private:
     TermKey* tk_ = nullptr;
     bool incomplete_ = false;
 };

@@ -15,7 +15,7 @@ namespace veldran {
 // screens. No escape sequences, no bell, no colours. Attach it to the screen as its
 // observer as well.
 class TranscriptDisplay : public Display, public ScreenObserver {
-  public:
+public:
     // Receives the transcript's bytes.
     using Sink = std::function<void(std::string_view)>;
 
@@ -36,7 +36,7 @@ class TranscriptDisplay : public Display, public ScreenObserver {
     // Writes the cursor's row if it holds anything; the next row starts a new page.
     void beforeClear(const ScreenRow& cursorRow) override;
 
-  private:
+private:
     std::string lineOf(const ScreenRow& row) const;
     void writeLine(const std::string& line);
 

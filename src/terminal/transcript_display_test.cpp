@@ -9,7 +9,7 @@ namespace veldran {
 namespace {
 
 class TranscriptTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { screen.setObserver(&display); }
     std::string transcript;
     TranscriptDisplay display{[this](std::string_view bytes) { transcript += bytes; }};

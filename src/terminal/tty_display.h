@@ -13,7 +13,7 @@ TerminalTraits terminalTraits(int fd);
 
 // The screen shown on a real terminal: each present is one write() of what changed.
 class TtyDisplay : public Display {
-  public:
+public:
     // Writes to the terminal `fd`; the session must outlive this display.
     TtyDisplay(int fd, TerminalSession& session, TerminalTraits traits);
 
@@ -25,7 +25,7 @@ class TtyDisplay : public Display {
     // Repaints all after a resize or a resume, if one came since the last present.
     void refresh();
 
-  private:
+private:
     bool takeInvalidation();
     void send(const std::string& bytes);
 

@@ -12,7 +12,7 @@ class TerminalSession;
 
 // Keys typed on a terminal in raw mode, decoded by libtermkey.
 class TtyKeySource : public KeySource {
-  public:
+public:
     // Reads the terminal `fd`, described by the environment's TERM; the session must be in
     // raw mode on it already and outlive this source.
     TtyKeySource(int fd, TerminalSession& session);
@@ -26,7 +26,7 @@ class TtyKeySource : public KeySource {
     void discardTypeAhead() override;
     bool inputRedirected() const override { return false; }
 
-  private:
+private:
     std::optional<Key> decodeWaiting();
     bool readAvailable(int timeoutMs);
 

@@ -13,7 +13,7 @@ namespace veldran::testing {
 
 // Keys from a script; endOfInput once it runs out.
 class FakeKeySource : public KeySource {
-  public:
+public:
     explicit FakeKeySource(bool redirected = false) : redirected_(redirected) {}
     // Queues the characters of a text, each "\r" as Enter.
     FakeKeySource& type(std::string_view text);
@@ -39,7 +39,7 @@ class FakeKeySource : public KeySource {
     // Called before each key is handed out, e.g. to read the screen at a question.
     std::function<void()> onNextKey;
 
-  private:
+private:
     std::deque<Key> keys_;
     std::deque<bool> later_;  // beside keys_: typed after the reader caught up
     bool nextLater_ = false;
@@ -50,7 +50,7 @@ class FakeKeySource : public KeySource {
 
 // Records what the console asks of the display.
 class FakeDisplay : public Display {
-  public:
+public:
     explicit FakeDisplay(bool redirected = false) : redirected_(redirected) {}
     void present(TextScreen& screen, CursorShape cursor) override {
         ++presents;
@@ -66,7 +66,7 @@ class FakeDisplay : public Display {
     int bells = 0;
     CursorShape lastCursor = CursorShape::hidden;
 
-  private:
+private:
     bool redirected_;
 };
 
