@@ -11,6 +11,7 @@
 
 #include "console/text_screen.h"
 #include "fuzz_check.h"
+#include "support/expected_palette.h"
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
 
@@ -18,28 +19,8 @@ using namespace veldran;
 
 namespace {
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-constexpr std::array<Rgb, 16> kPalette{{{0, 0, 0},
-                                        {0, 0, 170},
-                                        {0, 170, 0},
-                                        {0, 170, 170},
-                                        {170, 0, 0},
-                                        {170, 0, 170},
-                                        {170, 85, 0},
-                                        {170, 170, 170},
-                                        {85, 85, 85},
-                                        {85, 85, 255},
-                                        {85, 255, 85},
-                                        {85, 255, 255},
-                                        {255, 85, 85},
-                                        {255, 85, 255},
-                                        {255, 255, 85},
-                                        {255, 255, 255}}};
-// The PC colour order against the ANSI one.
-constexpr std::array<int, 8> kAnsiOfPc{0, 4, 2, 6, 1, 5, 3, 7};
+using veldran::testing::kExpectedAnsiIndex;
+using veldran::testing::kExpectedPalette;
 
 // Reads the fuzz bytes in order; zeros once they run out.
 class ByteReader {
@@ -116,11 +97,11 @@ private:
 
 bool sameColour(const VTermColor& shown, int colour, ColourMode mode) {
     if (mode == ColourMode::trueColour) {
-        const Rgb want = kPalette[colour];
-        return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == want.r && shown.rgb.green == want.g &&
-               shown.rgb.blue == want.b;
+        const veldran::testing::ExpectedRgb want = kExpectedPalette[colour];
+        return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == want.red &&
+               shown.rgb.green == want.green && shown.rgb.blue == want.blue;
     }
-    const int index = kAnsiOfPc[colour & 7] + (colour & 8);
+    const int index = kExpectedAnsiIndex[colour];
     return VTERM_COLOR_IS_INDEXED(&shown) && shown.indexed.idx == index;
 }
 

@@ -6,21 +6,15 @@
 #include <random>
 #include <sstream>
 
+#include "support/expected_palette.h"
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
 
 namespace veldran {
 namespace {
 
-struct Rgb {
-    int red, green, blue;
-};
-constexpr Rgb kPalette[16] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
-constexpr int kAnsiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+using testing::kExpectedAnsiIndex;
+using testing::kExpectedPalette;
 
 // An emulated terminal that also tracks cursor visibility and shape.
 class EmulatedTerminal {
@@ -63,7 +57,7 @@ private:
     VTermScreenCallbacks callbacks_{};
 };
 
-bool rgbIs(const VTermColor& colour, const Rgb& rgb) {
+bool rgbIs(const VTermColor& colour, const testing::ExpectedRgb& rgb) {
     return VTERM_COLOR_IS_RGB(&colour) && colour.rgb.red == rgb.red &&
            colour.rgb.green == rgb.green && colour.rgb.blue == rgb.blue;
 }
@@ -77,9 +71,10 @@ bool coloursMatch(const VTermScreenCell& shown, std::uint8_t attr, ColourMode mo
     const int bg = (attr >> 4) & 0x07;
     switch (mode) {
         case ColourMode::trueColour:
-            return rgbIs(shown.fg, kPalette[fg]) && rgbIs(shown.bg, kPalette[bg]);
+            return rgbIs(shown.fg, kExpectedPalette[fg]) && rgbIs(shown.bg, kExpectedPalette[bg]);
         case ColourMode::ansi16:
-            return indexIs(shown.fg, kAnsiIndex[fg]) && indexIs(shown.bg, kAnsiIndex[bg]);
+            return indexIs(shown.fg, kExpectedAnsiIndex[fg]) &&
+                   indexIs(shown.bg, kExpectedAnsiIndex[bg]);
         case ColourMode::none:
             return VTERM_COLOR_IS_DEFAULT_FG(&shown.fg) && VTERM_COLOR_IS_DEFAULT_BG(&shown.bg);
     }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/expected_palette.h"
 #include "terminal/cp437.h"
 
 namespace veldran::e2e {
@@ -22,27 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The screen's palette, to tell a 24-bit colour's number.
-constexpr std::array<std::array<int, 3>, 16> kPalette{{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
-// ANSI colour index to the screen's colour number.
-constexpr std::array<int, 8> kFromAnsi{0, 4, 2, 6, 1, 5, 3, 7};
+using testing::kExpectedAnsiIndex;
+using testing::kExpectedPalette;
 
 std::vector<std::string> childEnvironment(const RunOptions& options) {
     std::vector<std::string> env = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
@@ -291,11 +273,11 @@ VTermScreenCell TerminalRun::cellAt(int row, int column) const {
 int TerminalRun::colourNumber(VTermColor colour) const {
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         const int index = colour.indexed.idx;
-        return index < 16 ? kFromAnsi[index % 8] + (index >= 8 ? 8 : 0) : 100 + index;
+        return index < 16 ? kExpectedAnsiIndex[index] : 100 + index;
     }
-    for (std::size_t n = 0; n < kPalette.size(); ++n) {
-        if (kPalette[n] == std::array<int, 3>{colour.rgb.red, colour.rgb.green, colour.rgb.blue})
-            return static_cast<int>(n);
+    const testing::ExpectedRgb rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+    for (std::size_t n = 0; n < kExpectedPalette.size(); ++n) {
+        if (kExpectedPalette[n] == rgb) return static_cast<int>(n);
     }
     return 1000;
 }
