@@ -125,6 +125,9 @@ void TextScreen::consoleLineEnd() {
     } else {
         ++cursor_.row;
     }
+    // The report takes row 25 whole: labels left beside it would scroll up with it and stay
+    // on the screen after the program.
+    if (cursor_.row == kScreenRows && functionKeyRow_) setFunctionKeyRow(false);
 }
 
 void TextScreen::setFunctionKeyRow(bool shown) {

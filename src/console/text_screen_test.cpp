@@ -446,6 +446,17 @@ TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden
     EXPECT_EQ(screenText(screen)[24], repeat(' ', 80));
 }
 
+TEST(TextScreenTest, ConsoleOutputReachingRow25RemovesTheFunctionKeyRow) {
+    TextScreen screen = preparedScreen({24, 1});
+    screen.setFunctionKeyRow(true);
+    screen.consoleLineEnd();
+    EXPECT_FALSE(screen.functionKeyRowShown());
+    EXPECT_EQ(screenText(screen)[24], repeat(' ', 80));
+    screen.consoleWrite("Premere");
+    screen.consoleLineEnd();  // the whole screen scrolls: no label moves up with the text
+    EXPECT_EQ(screenText(screen)[23], "Premere" + repeat(' ', 73));
+}
+
 // Records what a transcript writer is told.
 class RecordingObserver : public ScreenObserver {
 public:
