@@ -41,6 +41,17 @@ void setChildEnvironment() {
     unsetenv("NO_COLOR");
 }
 
+// In the forked child: the benchmark environment, then the program; never returns.
+[[noreturn]] void execChild(const std::vector<std::string>& args) {
+    setChildEnvironment();
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 struct Child {
     pid_t pid = -1;
     int master = -1;  // the pty's master side, when on a pty
@@ -54,13 +65,7 @@ Child startOnPty(const std::vector<std::string>& args) {
     child.pid = forkpty(&child.master, nullptr, nullptr, &size);
     if (child.pid < 0) fail("forkpty failed");
     if (child.pid == 0) {
-        setChildEnvironment();
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execChild(args);
     }
     return child;
 }
@@ -133,18 +138,12 @@ double timeRedirected(const std::vector<std::string>& args, const std::string& i
     const pid_t pid = fork();
     if (pid < 0) fail("fork failed");
     if (pid == 0) {
-        setChildEnvironment();
         const int in = open(input.c_str(), O_RDONLY);
         const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0) _exit(126);
         dup2(in, 0);
         dup2(out, 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execChild(args);
     }
     int status;
     rusage usage{};
