@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "dialogue/dialogue.h"
 #include "frame_log.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
@@ -94,11 +95,9 @@ void recordExampleA(RecordingDisplay& display) {
         display.lastKeyCharacter = handed < typed.size() && typed[handed] != '\r';
         ++handed;
     };
-    ProgramEnd end(screen, keys, display, [](std::chrono::milliseconds) {});
-    LineReader reader(screen, keys, display, end);
-    Console console{screen, reader, end};
+    testing::ConsoleRig rig(screen, keys, display);
     try {
-        runDialogue(console);
+        runDialogue(rig.console);
     } catch (const ProgramExit&) {
     }
 }

@@ -11,6 +11,7 @@
 #include "exposure/fatal_error.h"
 #include "fuzz_check.h"
 #include "key_stream.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 
 using namespace veldran;
@@ -33,11 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing::FakeDisplay display(data[0] & 2);
     for (Key key : fuzzing::decodeKeys(data + 1, size - 1))
         keys.key(key);
-    ProgramEnd end(screen, keys, display, [](std::chrono::milliseconds) {});
-    LineReader reader(screen, keys, display, end);
-    Console console{screen, reader, end};
+    testing::ConsoleRig rig(screen, keys, display);
     try {
-        runDialogue(console);
+        runDialogue(rig.console);
     } catch (const ProgramExit& exit) {
         if (!isProgramEnd(exit.endStatus)) {
             std::fprintf(stderr, "ended with status %d\n", exit.endStatus);

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "dialogue/dialogue.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 #include "support/screen_dump.h"
 
@@ -32,9 +33,7 @@ inline ScriptedRun runScript(const std::vector<std::string>& answers) {
     TextScreen screen;
     FakeKeySource keys;
     FakeDisplay display;
-    ProgramEnd end(screen, keys, display, [](std::chrono::milliseconds) {});
-    LineReader reader(screen, keys, display, end);
-    Console console{screen, reader, end};
+    ConsoleRig rig(screen, keys, display);
 
     // Keys still queued when answer i starts -> i.
     std::map<std::size_t, std::size_t> answerStartingAt;
@@ -54,7 +53,7 @@ inline ScriptedRun runScript(const std::vector<std::string>& answers) {
         }
     };
     try {
-        runDialogue(console);
+        runDialogue(rig.console);
     } catch (const ProgramExit& exit) {
         run.endStatus = exit.endStatus;
     }

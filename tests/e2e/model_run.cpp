@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/key_source.h"
 #include "dialogue/dialogue.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 
 namespace veldran::e2e {
@@ -56,12 +57,10 @@ ModelRun runModel(const std::vector<Key>& keys) {
     ModelRun run;
     ScriptKeys source(keys);
     testing::FakeDisplay display;
-    ProgramEnd end(run.screen, source, display, [](std::chrono::milliseconds) {});
-    LineReader reader(run.screen, source, display, end);
-    Console console{run.screen, reader, end};
+    testing::ConsoleRig rig(run.screen, source, display);
     run.screen.startAt({1, 1});
     try {
-        runDialogue(console);
+        runDialogue(rig.console);
     } catch (const KeysRanOut&) {
     } catch (const ProgramExit&) {
         run.ended = true;
