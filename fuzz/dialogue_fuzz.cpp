@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/message_table.h"
 #include "dialogue/dialogue.h"
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 #include "fuzz_check.h"
 #include "key_stream.h"
 #include "support/console_rig.h"

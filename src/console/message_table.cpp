@@ -1,5 +1,7 @@
 #include "console/message_table.h"
 
+#include "fault/fatal_error.h"
+
 #include <array>
 #include <utility>
 
@@ -9,10 +11,10 @@ namespace {
 constexpr std::uint16_t kUndisplayableError = kErrorGroup | 255;
 
 constexpr std::array<std::pair<std::uint16_t, std::string_view>, 11> kMessages{{
-    {kErrorGroup | 5, "Chiamata di funzione non lecita"},
-    {kErrorGroup | 6, "Overflow"},
-    {kErrorGroup | 13, "Mancata corrispondenza dei tipi"},
-    {kErrorGroup | 62, "Input oltre la fine del file"},
+    {kErrorGroup | errorIllegalCall, "Chiamata di funzione non lecita"},
+    {kErrorGroup | errorOverflow, "Overflow"},
+    {kErrorGroup | errorTypeMismatch, "Mancata corrispondenza dei tipi"},
+    {kErrorGroup | errorInputPastEnd, "Input oltre la fine del file"},
     {kUndisplayableError, "Errore non visualizzabile"},
     {kMessageRestart, "Ricominciare da capo"},
     {kMessagePressKey, "Premere un tasto per tornare al sistema"},

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 
 namespace veldran {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 
 namespace veldran {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 #include "support/screen_dump.h"
 
 namespace veldran {

@@ -10,7 +10,7 @@
 #include "dialogue/screen_colours.h"
 #include "exposure/assessment.h"
 #include "exposure/exposure_limits.h"
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 #include "exposure/observation_field.h"
 #include "exposure/transmitter_chain.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 
 namespace veldran {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 #include "exposure/worked_examples_test.h"
 
 namespace veldran {

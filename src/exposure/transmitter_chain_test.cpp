@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 #include "exposure/worked_examples_test.h"
 
 namespace veldran {

@@ -1,4 +1,4 @@
-#include "exposure/fatal_error.h"
+#include "fault/fatal_error.h"
 
 #include <gtest/gtest.h>
 
