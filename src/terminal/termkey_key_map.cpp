@@ -20,7 +20,9 @@ constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kCtrlSpace = 0;
 
-// A named key: what it is plain, and with Ctrl where that differs.
+// A named key: what it is plain, and with Ctrl. Ctrl makes a key of its own only where the
+// editor tells the two apart; elsewhere Ctrl gives a key without meaning, so Ctrl+Del does not
+// delete.
 struct SymKey {
     TermKeySym sym;
     Key plain;
@@ -33,47 +35,48 @@ constexpr Key named(KeyName n) {
 constexpr Key chr(std::uint8_t c) {
     return Key::character(c);
 }
+constexpr Key kNoMeaning = Key::named(KeyName::other);
 
 // Find and Select are what xterm's Home and End (ESC [1~ and ESC [4~) decode to; Del (0x7F)
 // is what the Backspace key sends.
 constexpr std::array<SymKey, 38> kSymKeys{{
     {TERMKEY_SYM_BACKSPACE, chr(kBackspace), chr(kBackspace)},
     {TERMKEY_SYM_DEL, chr(kBackspace), chr(kBackspace)},
-    {TERMKEY_SYM_TAB, chr(kTab), chr(kTab)},
+    {TERMKEY_SYM_TAB, chr(kTab), kNoMeaning},
     {TERMKEY_SYM_ENTER, chr(kEnter), chr(kCtrlEnter)},
-    {TERMKEY_SYM_ESCAPE, chr(kEsc), chr(kEsc)},
+    {TERMKEY_SYM_ESCAPE, chr(kEsc), kNoMeaning},
     {TERMKEY_SYM_SPACE, chr(' '), chr(kCtrlSpace)},
-    {TERMKEY_SYM_UP, named(KeyName::up), named(KeyName::up)},
-    {TERMKEY_SYM_DOWN, named(KeyName::down), named(KeyName::down)},
+    {TERMKEY_SYM_UP, named(KeyName::up), kNoMeaning},
+    {TERMKEY_SYM_DOWN, named(KeyName::down), kNoMeaning},
     {TERMKEY_SYM_LEFT, named(KeyName::left), named(KeyName::ctrlLeft)},
     {TERMKEY_SYM_RIGHT, named(KeyName::right), named(KeyName::ctrlRight)},
     {TERMKEY_SYM_HOME, named(KeyName::home), named(KeyName::ctrlHome)},
     {TERMKEY_SYM_FIND, named(KeyName::home), named(KeyName::ctrlHome)},
     {TERMKEY_SYM_END, named(KeyName::end), named(KeyName::ctrlEnd)},
     {TERMKEY_SYM_SELECT, named(KeyName::end), named(KeyName::ctrlEnd)},
-    {TERMKEY_SYM_INSERT, named(KeyName::insert), named(KeyName::insert)},
-    {TERMKEY_SYM_DELETE, named(KeyName::del), named(KeyName::del)},
+    {TERMKEY_SYM_INSERT, named(KeyName::insert), kNoMeaning},
+    {TERMKEY_SYM_DELETE, named(KeyName::del), kNoMeaning},
     {TERMKEY_SYM_PAGEUP, named(KeyName::pageUp), named(KeyName::ctrlPageUp)},
     {TERMKEY_SYM_PAGEDOWN, named(KeyName::pageDown), named(KeyName::ctrlPageDown)},
-    {TERMKEY_SYM_PRINT, named(KeyName::other), named(KeyName::ctrlPrtSc)},
-    {TERMKEY_SYM_KP0, chr('0'), chr('0')},
-    {TERMKEY_SYM_KP1, chr('1'), chr('1')},
-    {TERMKEY_SYM_KP2, chr('2'), chr('2')},
-    {TERMKEY_SYM_KP3, chr('3'), chr('3')},
-    {TERMKEY_SYM_KP4, chr('4'), chr('4')},
-    {TERMKEY_SYM_KP5, chr('5'), chr('5')},
-    {TERMKEY_SYM_KP6, chr('6'), chr('6')},
-    {TERMKEY_SYM_KP7, chr('7'), chr('7')},
-    {TERMKEY_SYM_KP8, chr('8'), chr('8')},
-    {TERMKEY_SYM_KP9, chr('9'), chr('9')},
+    {TERMKEY_SYM_PRINT, kNoMeaning, named(KeyName::ctrlPrtSc)},
+    {TERMKEY_SYM_KP0, chr('0'), kNoMeaning},
+    {TERMKEY_SYM_KP1, chr('1'), kNoMeaning},
+    {TERMKEY_SYM_KP2, chr('2'), kNoMeaning},
+    {TERMKEY_SYM_KP3, chr('3'), kNoMeaning},
+    {TERMKEY_SYM_KP4, chr('4'), kNoMeaning},
+    {TERMKEY_SYM_KP5, chr('5'), kNoMeaning},
+    {TERMKEY_SYM_KP6, chr('6'), kNoMeaning},
+    {TERMKEY_SYM_KP7, chr('7'), kNoMeaning},
+    {TERMKEY_SYM_KP8, chr('8'), kNoMeaning},
+    {TERMKEY_SYM_KP9, chr('9'), kNoMeaning},
     {TERMKEY_SYM_KPENTER, chr(kEnter), chr(kCtrlEnter)},
-    {TERMKEY_SYM_KPPERIOD, chr('.'), chr('.')},
-    {TERMKEY_SYM_KPPLUS, chr('+'), chr('+')},
-    {TERMKEY_SYM_KPMINUS, chr('-'), chr('-')},
-    {TERMKEY_SYM_KPMULT, chr('*'), chr('*')},
-    {TERMKEY_SYM_KPDIV, chr('/'), chr('/')},
-    {TERMKEY_SYM_KPCOMMA, chr(','), chr(',')},
-    {TERMKEY_SYM_KPEQUALS, chr('='), chr('=')},
+    {TERMKEY_SYM_KPPERIOD, chr('.'), kNoMeaning},
+    {TERMKEY_SYM_KPPLUS, chr('+'), kNoMeaning},
+    {TERMKEY_SYM_KPMINUS, chr('-'), kNoMeaning},
+    {TERMKEY_SYM_KPMULT, chr('*'), kNoMeaning},
+    {TERMKEY_SYM_KPDIV, chr('/'), kNoMeaning},
+    {TERMKEY_SYM_KPCOMMA, chr(','), kNoMeaning},
+    {TERMKEY_SYM_KPEQUALS, chr('='), kNoMeaning},
 }};
 
 // Ctrl with a character: the control code it types, where there is one.
@@ -112,14 +115,14 @@ Key fromCharacter(long codepoint, int modifiers) {
     const int mods = modifiers & ~kShift;  // Shift is already in the character
     if (mods == kCtrl) {
         const auto code = controlCode(codepoint);
-        return code ? chr(*code) : named(KeyName::other);
+        return code ? chr(*code) : kNoMeaning;
     }
     if (mods == kAlt) {
         return isAltKeyCharacter(codepoint)
                    ? Key::named(KeyName::altKey, static_cast<std::uint8_t>(codepoint))
-                   : named(KeyName::other);
+                   : kNoMeaning;
     }
-    if (mods != 0) return named(KeyName::other);
+    if (mods != 0) return kNoMeaning;
     // A pasted symbol of a control code (a heart is code 3) must not act as that control key.
     const auto byte = unicodeToCp437(static_cast<char32_t>(codepoint));
     return byte && *byte >= kFirstPrintable ? chr(*byte) : named(KeyName::unmappable);
@@ -127,16 +130,17 @@ Key fromCharacter(long codepoint, int modifiers) {
 
 Key fromSymbol(TermKeySym sym, int modifiers) {
     if (sym == TERMKEY_SYM_TAB && modifiers == kShift) return named(KeyName::shiftTab);
-    // Alt with a named key has no meaning here.
-    if ((modifiers & kAlt) != 0) return named(KeyName::other);
+    // As on a PC keyboard, Shift leaves every other named key as it is.
+    const int mods = sym == TERMKEY_SYM_TAB ? modifiers : modifiers & ~kShift;
+    if (mods != 0 && mods != kCtrl) return kNoMeaning;
     for (const SymKey& k : kSymKeys) {
-        if (k.sym == sym) return (modifiers & kCtrl) != 0 ? k.withCtrl : k.plain;
+        if (k.sym == sym) return mods == kCtrl ? k.withCtrl : k.plain;
     }
-    return named(KeyName::other);
+    return kNoMeaning;
 }
 
 Key fromFunctionKey(int number, int modifiers) {
-    if (number < 1 || number > kHighestFunctionKey) return named(KeyName::other);
+    if (number < 1 || number > kHighestFunctionKey) return kNoMeaning;
     const auto code = static_cast<std::uint8_t>(number);
     return Key::named(modifiers == 0 ? KeyName::function : KeyName::modifiedFunction, code);
 }
@@ -152,7 +156,7 @@ Key keyFromTermKey(const TermKeyKey& key) {
         case TERMKEY_TYPE_FUNCTION:
             return fromFunctionKey(key.code.number, key.modifiers);
         default:
-            return named(KeyName::other);
+            return kNoMeaning;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace veldran {
 namespace {
 
@@ -85,6 +87,7 @@ TEST(KeyFromTermKey, MapsEveryKindOfKey) {
         {"Ctrl+Left", sym(TERMKEY_SYM_LEFT, kCtrl), named(KeyName::ctrlLeft)},
         {"Ctrl+Right", sym(TERMKEY_SYM_RIGHT, kCtrl), named(KeyName::ctrlRight)},
         {"Shift+Left", sym(TERMKEY_SYM_LEFT, kShift), named(KeyName::left)},
+        {"Ctrl+Shift+Left", sym(TERMKEY_SYM_LEFT, kCtrl | kShift), named(KeyName::ctrlLeft)},
         {"Alt+Left", sym(TERMKEY_SYM_LEFT, kAlt), named(KeyName::other)},
         {"Up", sym(TERMKEY_SYM_UP), named(KeyName::up)},
         {"Find is Home", sym(TERMKEY_SYM_FIND), named(KeyName::home)},
@@ -95,6 +98,10 @@ TEST(KeyFromTermKey, MapsEveryKindOfKey) {
         {"Delete", sym(TERMKEY_SYM_DELETE), named(KeyName::del)},
         {"Ctrl+PgDn", sym(TERMKEY_SYM_PAGEDOWN, kCtrl), named(KeyName::ctrlPageDown)},
         {"keypad digit", sym(TERMKEY_SYM_KP7), chr('7')},
+        {"Ctrl with a keypad digit", sym(TERMKEY_SYM_KP7, kCtrl), named(KeyName::other)},
+        {"Ctrl+Tab", sym(TERMKEY_SYM_TAB, kCtrl), named(KeyName::other)},
+        {"Ctrl+Shift+Tab", sym(TERMKEY_SYM_TAB, kCtrl | kShift), named(KeyName::other)},
+        {"Ctrl+Esc", sym(TERMKEY_SYM_ESCAPE, kCtrl), named(KeyName::other)},
         {"keypad Enter", sym(TERMKEY_SYM_KPENTER), chr(13)},
         {"keypad point", sym(TERMKEY_SYM_KPPERIOD), chr('.')},
         {"keypad minus", sym(TERMKEY_SYM_KPMINUS), chr('-')},
@@ -107,6 +114,58 @@ TEST(KeyFromTermKey, MapsEveryKindOfKey) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyFromTermKey(c.in), c.out) << c.what;
+}
+
+// The one key libtermkey decodes from what an xterm sends for it.
+TermKeyKey decodedFromXterm(std::string_view bytes) {
+    TermKey* tk = termkey_new_abstract("xterm", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOSTART);
+    termkey_start(tk);
+    termkey_push_bytes(tk, bytes.data(), bytes.size());
+    TermKeyKey key{};
+    EXPECT_EQ(termkey_getkey(tk, &key), TERMKEY_RES_KEY) << "one whole key";
+    TermKeyKey rest{};
+    EXPECT_EQ(termkey_getkey(tk, &rest), TERMKEY_RES_NONE) << "and nothing after it";
+    termkey_destroy(tk);
+    return key;
+}
+
+// Ctrl makes a key of its own only where the editor's keys tell it apart; Shift with a
+// cursor or editing key leaves it as it is.
+TEST(KeyFromTermKey, ModifiedCursorAndEditingKeysAsAnXtermSendsThem) {
+    struct Sent {
+        const char* what;
+        const char* bytes;
+        Key out;
+    };
+    const Sent cases[] = {
+        {"Ctrl+Up", "\x1b[1;5A", named(KeyName::other)},
+        {"Ctrl+Down", "\x1b[1;5B", named(KeyName::other)},
+        {"Ctrl+Ins", "\x1b[2;5~", named(KeyName::other)},
+        {"Ctrl+Del", "\x1b[3;5~", named(KeyName::other)},
+        {"Ctrl+Left", "\x1b[1;5D", named(KeyName::ctrlLeft)},
+        {"Ctrl+Right", "\x1b[1;5C", named(KeyName::ctrlRight)},
+        {"Ctrl+Home", "\x1b[1;5H", named(KeyName::ctrlHome)},
+        {"Ctrl+End", "\x1b[1;5F", named(KeyName::ctrlEnd)},
+        {"Ctrl+PgUp", "\x1b[5;5~", named(KeyName::ctrlPageUp)},
+        {"Ctrl+PgDn", "\x1b[6;5~", named(KeyName::ctrlPageDown)},
+        {"Shift+Up", "\x1b[1;2A", named(KeyName::up)},
+        {"Shift+Down", "\x1b[1;2B", named(KeyName::down)},
+        {"Shift+Left", "\x1b[1;2D", named(KeyName::left)},
+        {"Shift+Right", "\x1b[1;2C", named(KeyName::right)},
+        {"Shift+Home", "\x1b[1;2H", named(KeyName::home)},
+        {"Shift+End", "\x1b[1;2F", named(KeyName::end)},
+        {"Shift+Ins", "\x1b[2;2~", named(KeyName::insert)},
+        {"Shift+Del", "\x1b[3;2~", named(KeyName::del)},
+        {"Ctrl+Shift+Right", "\x1b[1;6C", named(KeyName::ctrlRight)},
+        {"Ctrl+Shift+Del", "\x1b[3;6~", named(KeyName::other)},
+        {"Alt+Up", "\x1b[1;3A", named(KeyName::other)},
+        {"Alt+Del", "\x1b[3;3~", named(KeyName::other)},
+        {"Ctrl+Alt+Left", "\x1b[1;7D", named(KeyName::other)},
+        {"Ctrl+Tab, with modified other keys", "\x1b[27;5;9~", named(KeyName::other)},
+        {"Shift+Tab", "\x1b[Z", named(KeyName::shiftTab)},
+    };
+    for (const Sent& c : cases)
+        EXPECT_EQ(keyFromTermKey(decodedFromXterm(c.bytes)), c.out) << c.what;
 }
 
 TEST(KeyFromTermKey, IgnoresMouseAndReports) {

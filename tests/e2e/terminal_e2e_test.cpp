@@ -202,5 +202,46 @@ TEST_P(TerminalTest, KeysArriveAsATerminalSendsThem) {
     EXPECT_EQ(run.rowText(24), kPowerPrompt);
 }
 
+// Modified keys that the editor does not name do nothing at all: no bell, no edit.
+TEST(ModifiedKeys, TheEditorDoesNotNameDoNothing) {
+    const Key noMeaning = Key::named(KeyName::other);
+    const Key left = Key::named(KeyName::left);
+    struct Case {
+        const char* what;
+        Typing typed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Ctrl+Up and Ctrl+Down are no bell keys",
+         Typing().text("12").key("\x1b[1;5A", noMeaning).key("\x1b[1;5B", noMeaning), "12"},
+        {"Ctrl+Del deletes nothing",
+         Typing()
+             .text("12345")
+             .key("\x1b[D", left)
+             .key("\x1b[D", left)
+             .key("\x1b[3;5~", noMeaning)
+             .text("X"),
+         "123X5"},
+        {"Ctrl+Ins keeps the overwrite mode",
+         Typing().text("123").key("\x1b[D", left).key("\x1b[2;5~", noMeaning).text("X"), "12X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalRun run(RunOptions{});
+        ASSERT_EQ(run.waitForScreen(runModel({}).screen), "");
+        run.send(c.typed.bytes);
+        ASSERT_EQ(run.waitForScreen(runModel(c.typed.keys).screen), "");
+        run.send("\x03");
+        ASSERT_TRUE(run.waitUntil([&] {
+            return run.rowText(25) == "Premere un tasto per tornare al sistema";
+        })) << run.rowText(25);
+        std::string want = kPowerPrompt;
+        want.append(" ").append(c.line).append("*Interruzione*");
+        EXPECT_EQ(run.rowText(24), want);
+        EXPECT_EQ(run.bells(), 0);
+        EXPECT_TRUE(run.pressUntilExit("x"));
+    }
+}
+
 }  // namespace
 }  // namespace veldran::e2e
