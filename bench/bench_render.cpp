@@ -85,8 +85,6 @@ private:
 
 // Example A typed one key at a time, each after the screen caught up, as a person types.
 void recordExampleA(RecordingDisplay& display) {
-    TextScreen screen;
-    screen.setObserver(&display);
     testing::FakeKeySource keys;
     keys.typeSlowly(kExampleA);
     const std::string typed = kExampleA;
@@ -95,9 +93,10 @@ void recordExampleA(RecordingDisplay& display) {
         display.lastKeyCharacter = handed < typed.size() && typed[handed] != '\r';
         ++handed;
     };
-    testing::ConsoleRig rig(screen, keys, display);
+    testing::ConsoleRig console(keys, display);
+    console.screen.setObserver(&display);
     try {
-        runDialogue(rig.console);
+        runDialogue(console);
     } catch (const ProgramExit&) {
     }
 }

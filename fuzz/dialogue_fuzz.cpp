@@ -29,14 +29,13 @@ bool isProgramEnd(int status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    TextScreen screen;
     testing::FakeKeySource keys(data[0] & 1);
     testing::FakeDisplay display(data[0] & 2);
     for (Key key : fuzzing::decodeKeys(data + 1, size - 1))
         keys.key(key);
-    testing::ConsoleRig rig(screen, keys, display);
+    testing::ConsoleRig console(keys, display);
     try {
-        runDialogue(rig.console);
+        runDialogue(console);
     } catch (const ProgramExit& exit) {
         if (!isProgramEnd(exit.endStatus)) {
             std::fprintf(stderr, "ended with status %d\n", exit.endStatus);

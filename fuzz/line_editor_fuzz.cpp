@@ -13,6 +13,7 @@
 #include "console/text_screen.h"
 #include "fuzz_check.h"
 #include "key_stream.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 
 using namespace veldran;
@@ -57,11 +58,11 @@ public:
 };
 
 struct Session {
-    TextScreen screen;
     testing::FakeKeySource keys;
     ScrollCountingDisplay display;
-    ProgramEnd end{screen, keys, display, [](std::chrono::milliseconds) {}};
-    LineReader reader{screen, keys, display, end};
+    testing::ConsoleRig console{keys, display};
+    TextScreen& screen = console.screen;
+    LineReader& reader = console.reader;
     int start = 0;  // the answer's first cell, as a viewport offset before any scroll
 
     int scrolls() const { return display.scrolls + screen.scrollsSinceRender(); }

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/line_reader.h"
 #include "console/program_end.h"
 #include "console/text_screen.h"
 #include "dialogue/dialogue.h"
@@ -67,15 +66,13 @@ int main() {
     std::setlocale(LC_CTYPE, "");
     TerminalSession session;
     Devices devices = openDevices(session);
-    TextScreen screen;
+    Console console(*devices.keys, *devices.display);
+    TextScreen& screen = console.screen;
     if (devices.transcript != nullptr) screen.setObserver(devices.transcript);
     // The terminal is cleared at start-up, so the screen starts at its top-left corner.
     if (devices.tty != nullptr) devices.tty->start();
     screen.startAt({1, 1});
 
-    ProgramEnd end(screen, *devices.keys, *devices.display);
-    LineReader reader(screen, *devices.keys, *devices.display, end);
-    Console console{screen, reader, end};
     try {
         runDialogue(console);
     } catch (const ProgramExit& exit) {

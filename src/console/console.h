@@ -6,11 +6,22 @@
 
 namespace veldran {
 
-// The text console as the dialogue uses it: the screen, the line input and the ends.
-struct Console {
-    TextScreen& screen;
-    LineReader& reader;
-    ProgramEnd& end;
+class KeySource;
+class Display;
+
+// The text console as the dialogue uses it: the screen, the line input and the ends, wired
+// once to one key source and one display. The program and its tests build it the same way.
+class Console {
+public:
+    // `keys` and `display` must outlive the console; `pause` is the key prompt's pause
+    // (a real sleep by default).
+    Console(KeySource& keys, Display& display, ProgramEnd::Pause pause = {});
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    TextScreen screen;
+    ProgramEnd end;
+    LineReader reader;
 };
 
 }  // namespace veldran

@@ -9,12 +9,14 @@
 #include "console/message_table.h"
 #include "console/program_end.h"
 #include "console/text_screen.h"
+#include "support/console_rig.h"
 #include "support/fakes.h"
 #include "support/screen_dump.h"
 
 namespace veldran {
 namespace {
 
+using testing::ConsoleRig;
 using testing::FakeDisplay;
 using testing::FakeKeySource;
 using testing::rowText;
@@ -98,11 +100,11 @@ struct Rig {
         return -1;
     }
 
-    TextScreen screen;
     FakeKeySource keys;
     FakeDisplay display;
-    ProgramEnd end{screen, keys, display, [](std::chrono::milliseconds) {}};
-    LineReader reader{screen, keys, display, end};
+    ConsoleRig console{keys, display};
+    TextScreen& screen = console.screen;
+    LineReader& reader = console.reader;
 };
 
 struct EditCase {

@@ -30,10 +30,10 @@ struct ScriptedRun {
 inline ScriptedRun runScript(const std::vector<std::string>& answers) {
     ScriptedRun run;
     run.atQuestion.resize(answers.size() + 1);
-    TextScreen screen;
     FakeKeySource keys;
     FakeDisplay display;
-    ConsoleRig rig(screen, keys, display);
+    ConsoleRig console(keys, display);
+    const TextScreen& screen = console.screen;
 
     // Keys still queued when answer i starts -> i.
     std::map<std::size_t, std::size_t> answerStartingAt;
@@ -53,7 +53,7 @@ inline ScriptedRun runScript(const std::vector<std::string>& answers) {
         }
     };
     try {
-        runDialogue(rig.console);
+        runDialogue(console);
     } catch (const ProgramExit& exit) {
         run.endStatus = exit.endStatus;
     }

@@ -57,14 +57,15 @@ ModelRun runModel(const std::vector<Key>& keys) {
     ModelRun run;
     ScriptKeys source(keys);
     testing::FakeDisplay display;
-    testing::ConsoleRig rig(run.screen, source, display);
-    run.screen.startAt({1, 1});
+    testing::ConsoleRig console(source, display);
+    console.screen.startAt({1, 1});
     try {
-        runDialogue(rig.console);
+        runDialogue(console);
     } catch (const KeysRanOut&) {
     } catch (const ProgramExit&) {
         run.ended = true;
     }
+    run.screen = console.screen;
     return run;
 }
 

@@ -3,24 +3,14 @@
 #include <chrono>
 
 #include "console/console.h"
-#include "console/display.h"
-#include "console/key_source.h"
 
 namespace veldran::testing {
 
-// The console wired as the program wires it, over a given screen, key source and display,
-// with a key-prompt pause that returns at once.
-struct ConsoleRig {
-    ConsoleRig(TextScreen& screen, KeySource& keys, Display& display)
-        : end(screen, keys, display, [](std::chrono::milliseconds) {}),
-          reader(screen, keys, display, end),
-          console{screen, reader, end} {}
-    ConsoleRig(const ConsoleRig&) = delete;
-    ConsoleRig& operator=(const ConsoleRig&) = delete;
-
-    ProgramEnd end;
-    LineReader reader;
-    Console console;
+// The program's console over a test's key source and display, with a key-prompt pause
+// that returns at once.
+struct ConsoleRig : Console {
+    ConsoleRig(KeySource& keys, Display& display)
+        : Console(keys, display, [](std::chrono::milliseconds) {}) {}
 };
 
 }  // namespace veldran::testing
