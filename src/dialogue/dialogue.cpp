@@ -9,10 +9,8 @@
 #include "dialogue/results_screen.h"
 #include "dialogue/screen_colours.h"
 #include "exposure/assessment.h"
-#include "exposure/exposure_limits.h"
+#include "exposure/assessment_steps.h"
 #include "fault/fatal_error.h"
-#include "exposure/observation_field.h"
-#include "exposure/transmitter_chain.h"
 
 namespace veldran {
 namespace {
@@ -100,8 +98,7 @@ public:
 private:
     Next runAssessment() {
         askStation();
-        computeTransmitterChain(a_);
-        if (!hasUsablePower(a_)) return showZeroPower();
+        if (!computeNetPower(a_)) return showZeroPower();
         startScreen(screen_);
         computeEirp(a_);
         a_.distanceM = askNumber(kDistanceQuestion, nonZero);
@@ -150,9 +147,7 @@ private:
             a_.groundAnswer = read(kGroundQuestion);
         } while (a_.groundAnswer.empty());
         screen_.setBackground(kBaseBackground);
-        applyGroundAnswer(a_);
-        computePowerDensity(a_);
-        computeComplianceDistances(a_);
+        computeDensityAndDistances(a_);
     }
 
     // Every answer leaves a row of asterisks; any other answer counts as the empty one,

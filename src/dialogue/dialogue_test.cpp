@@ -216,5 +216,20 @@ TEST(FatalErrors, theEndOfInputInTheMiddleOfTheQuestionsEndsWithError62) {
         << rowText(run.finalScreen, 22);
 }
 
+TEST(FatalErrors, aFieldBeyondFloatIsReportedBelowTheResultsLimits) {
+    // 2E-19 m passes the significance check, but the density in W/m2 overflows: the fault
+    // comes after the limits rows and before the transmitter data.
+    const ScriptedRun run = runScript({"100", "4", "1", "0", "0", "0", "0", "2E-19", "14", "S"});
+    EXPECT_EQ(run.endStatus, 6);
+    int normal = 1;
+    while (normal < kScreenRows && rowText(run.finalScreen, normal).rfind("VALORI NORMALI", 0) != 0)
+        ++normal;
+    ASSERT_LT(normal, kScreenRows - 2);
+    EXPECT_EQ(rowText(run.finalScreen, normal - 1).rfind("L'ESPOSIZIONE MASSIMA PERMESSA", 0), 0u);
+    EXPECT_EQ(rowText(run.finalScreen, normal + 1), "");
+    EXPECT_EQ(rowText(run.finalScreen, normal + 2).rfind("Overflow nel modulo VELDRAN ", 0), 0u)
+        << rowText(run.finalScreen, normal + 2);
+}
+
 }  // namespace
 }  // namespace veldran::testing

@@ -5,9 +5,7 @@
 
 #include "dialogue/header_block.h"
 #include "dialogue/screen_colours.h"
-#include "exposure/exposure_limits.h"
-#include "exposure/observation_field.h"
-#include "exposure/transmitter_chain.h"
+#include "exposure/assessment_steps.h"
 
 namespace veldran {
 namespace {
@@ -91,8 +89,7 @@ constexpr bool allFullRows(const Note& note) {
 }
 static_assert(allFullRows(kStandardNote) && allFullRows(kHalvedNote));
 
-void printLimits(TextScreen& screen, Assessment& a) {
-    setItalianLimits(a);
+void printLimits(TextScreen& screen, const Assessment& a) {
     screen.setBackground(kMagenta);
     screen.printText(kFourHourLimit);
     screen.printNumber(a.limitEField);
@@ -171,12 +168,10 @@ void showResultsScreen(TextScreen& screen, Assessment& a, ResultsVariant variant
     printAsteriskRow(screen);
     screen.setBackground(kDarkGrey);
     screen.printLine(kDecreeHeading);
+    setItalianLimits(a);
     printLimits(screen, a);
-    if (halved) {
-        computeFieldsFromDensity(a);
-    } else {
-        computeFields(a);
-    }
+    // Here, after the limits rows: a fault in the fields is reported below them.
+    computeResultFields(a, variant);
     screen.setBackground(kDarkGrey);
     screen.printLine(kResultsHeading);
     printTransmitterData(screen, a);

@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "exposure/observation_field.h"
 #include "exposure/worked_examples_test.h"
 
 namespace veldran {
@@ -17,23 +16,8 @@ using examples::kExampleB;
 using examples::Printed;
 using examples::StationInput;
 
-// The whole calculation of the first results screen, as the dialogue calls it.
-Assessment assess(const StationInput& in) {
-    Assessment a = enterStation(in);
-    EXPECT_TRUE(passesSignificanceCheck(a));
-    convertDistance(a);
-    EXPECT_TRUE(selectMpeLimits(a));
-    applyGroundAnswer(a);
-    computePowerDensity(a);
-    computeComplianceDistances(a);
-    setItalianLimits(a);
-    computeFields(a);
-    return a;
-}
-
 FieldVerdict halvedVerdict(Assessment a) {
-    halveDensity(a);
-    computeFieldsFromDensity(a);
+    examples::halveResults(a);
     return judgeEField(a.eField);
 }
 
@@ -69,7 +53,7 @@ TEST(ExposureLimitsTest, WorkedExamples) {
         expectPrinted(selected.mpeControlled, ex.selected[0], Printed::shown, "controlled");
         expectPrinted(selected.mpeUncontrolled, ex.selected[1], Printed::shown, "uncontrolled");
 
-        const Assessment a = assess(ex.in);
+        const Assessment a = examples::assessToResults(ex.in);
         expectPrinted(a.controlledDistanceM, ex.distances[0], Printed::rounded, "controlled m");
         expectPrinted(a.uncontrolledDistanceM, ex.distances[1], Printed::rounded, "uncontrolled m");
         expectPrinted(a.mpeControlled, ex.rounded[0], Printed::rounded, "controlled rounded");

@@ -5,29 +5,19 @@
 #include <array>
 #include <functional>
 
-#include "fault/fatal_error.h"
 #include "exposure/worked_examples_test.h"
+#include "fault/fatal_error.h"
 
 namespace veldran {
 namespace {
 
+using examples::assessToResults;
 using examples::enterStation;
 using examples::expectPrinted;
 using examples::kExampleA;
 using examples::kExampleB;
 using examples::Printed;
 using examples::StationInput;
-
-// The field as far as the first results screen, as the dialogue calls it.
-Assessment fieldAtArea(const StationInput& in) {
-    Assessment a = enterStation(in);
-    EXPECT_TRUE(passesSignificanceCheck(a));
-    convertDistance(a);
-    applyGroundAnswer(a);
-    computePowerDensity(a);
-    computeFields(a);
-    return a;
-}
 
 struct FieldRow {
     const char* name;
@@ -58,8 +48,8 @@ TEST(ObservationFieldTest, WorkedExamplesFieldByField) {
         {"eField", &Assessment::eField, "20.8851", "2.8137", Printed::rounded},
         {"hField", &Assessment::hField, "0.0554", "0.0075", Printed::rounded},
     }};
-    Assessment a = fieldAtArea(kExampleA);
-    Assessment b = fieldAtArea(kExampleB);
+    Assessment a = assessToResults(kExampleA);
+    Assessment b = assessToResults(kExampleB);
     expectRows(a, b, rows.data(), static_cast<int>(rows.size()));
     EXPECT_EQ(a.groundLabel, "CON");
     EXPECT_EQ(b.groundLabel, "SENZA");
@@ -69,10 +59,8 @@ TEST(ObservationFieldTest, WorkedExamplesFieldByField) {
         {"halved eField", &Assessment::eField, "14.768", "1.9896", Printed::rounded},
         {"halved hField", &Assessment::hField, "0.0392", "0.0053", Printed::rounded},
     }};
-    for (Assessment* x : {&a, &b}) {
-        halveDensity(*x);
-        computeFieldsFromDensity(*x);
-    }
+    examples::halveResults(a);
+    examples::halveResults(b);
     expectRows(a, b, halvedRows.data(), static_cast<int>(halvedRows.size()));
     // Halving leaves the density in mW/cm2 as it was.
     EXPECT_EQ(a.densityMwCm2, 0.1157f);
@@ -82,7 +70,7 @@ TEST(ObservationFieldTest, GroundReflectionRaisesTheDensity) {
     StationInput without = kExampleA;
     without.groundAnswer = "N";
     // 0.04517623 before rounding: 2.56 times less than with reflection.
-    EXPECT_EQ(fieldAtArea(without).densityMwCm2, 0.0452f);
+    EXPECT_EQ(assessToResults(without).densityMwCm2, 0.0452f);
 }
 
 TEST(ObservationFieldTest, OnlyOneLetterSAsksForGroundReflection) {
@@ -140,8 +128,8 @@ TEST(ObservationFieldTest, PiIsTheCalculationsOwnTenDigitValue) {
 TEST(ObservationFieldTest, NegativeDistanceActsAsItsMagnitude) {
     StationInput behind = kExampleA;
     behind.distanceM = -5;
-    const Assessment neg = fieldAtArea(behind);
-    const Assessment pos = fieldAtArea(kExampleA);
+    const Assessment neg = assessToResults(behind);
+    const Assessment pos = assessToResults(kExampleA);
     EXPECT_EQ(neg.distanceCm, -500.0f);
     EXPECT_EQ(neg.checkDensityWm2, pos.checkDensityWm2);
     EXPECT_EQ(neg.checkHField, pos.checkHField);

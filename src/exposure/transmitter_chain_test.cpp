@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "fault/fatal_error.h"
 #include "exposure/worked_examples_test.h"
+#include "fault/fatal_error.h"
 
 namespace veldran {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "exposure/assessment.h"
-#include "exposure/transmitter_chain.h"
+#include "exposure/assessment_steps.h"
 
 namespace veldran::examples {
 
@@ -34,7 +34,7 @@ inline constexpr StationInput kExampleA{100, 3, 7.2f, 1, 0.5f, 0.2f, 0, 5, "S", 
 // 100 W SSB at 2.15 dBi, 10 m without ground reflection, 14.2 MHz.
 inline constexpr StationInput kExampleB{100, 1, 2.15f, 1, 0, 0, 0, 10, "N", 14.2f};
 
-// The answers entered and the transmitter chain run up to the EIRP, as the dialogue does.
+// The answers entered and the steps run up to the EIRP, as the dialogue does.
 inline Assessment enterStation(const StationInput& in) {
     Assessment a;
     a.powerW = in.powerW;
@@ -45,12 +45,30 @@ inline Assessment enterStation(const StationInput& in) {
     a.balunLossDb = in.balunLossDb;
     a.swrMeterLossDb = in.swrMeterLossDb;
     a.wallLossDb = in.wallLossDb;
-    computeTransmitterChain(a);
+    computeNetPower(a);
     computeEirp(a);
     a.distanceM = in.distanceM;
     a.groundAnswer = std::string(in.groundAnswer);
     a.frequencyMhz = in.frequencyMhz;
     return a;
+}
+
+// Every step as far as the first results screen, each one expected to go on.
+inline Assessment assessToResults(const StationInput& in) {
+    Assessment a = enterStation(in);
+    EXPECT_TRUE(passesSignificanceCheck(a));
+    convertDistance(a);
+    EXPECT_TRUE(selectMpeLimits(a));
+    computeDensityAndDistances(a);
+    setItalianLimits(a);
+    computeResultFields(a, ResultsVariant::standard);
+    return a;
+}
+
+// The alternative method's steps after the first results.
+inline void halveResults(Assessment& a) {
+    halveDensity(a);
+    computeResultFields(a, ResultsVariant::halved);
 }
 
 // How a printed figure binds a value: rounded to its decimals by the calculation, so
