@@ -22,10 +22,6 @@ constexpr int kKeySpacing = 8;
 
 }  // namespace
 
-TextScreen::TextScreen() {
-    changed_.fill(true);
-}
-
 void TextScreen::startAt(CursorPos cursor) {
     cursor_ = cursor;
     if (cursor_.row == kScreenRows) {
@@ -141,31 +137,25 @@ void TextScreen::setFunctionKeyRow(bool shown) {
 }
 
 void TextScreen::markRendered() {
-    changed_.fill(false);
     scrolls_ = 0;
     bells_ = 0;
 }
 
 void TextScreen::markAllChanged() {
-    changed_.fill(true);
     scrolls_ = 0;
 }
 
 void TextScreen::putCell(int row, int column, std::uint8_t ch) {
     cells_[row - 1][column - 1] = {ch, attribute_};
-    changed_[row - 1] = true;
 }
 
 void TextScreen::fillRow(int row, std::uint8_t attr) {
     cells_[row - 1].fill({' ', attr});
-    changed_[row - 1] = true;
 }
 
 void TextScreen::scrollViewport() {
-    for (int r = 1; r < kViewportRows; ++r) {
+    for (int r = 1; r < kViewportRows; ++r)
         cells_[r - 1] = cells_[r];
-        changed_[r - 1] = changed_[r];
-    }
     fillRow(kViewportRows, attribute_);
     ++scrolls_;
 }
@@ -189,7 +179,6 @@ void TextScreen::drawFunctionKeyRow() {
                               isNumber ? kKeyNumberAttr : kKeyLabelAttr};
         }
     }
-    changed_[kScreenRows - 1] = true;
 }
 
 }  // namespace veldran

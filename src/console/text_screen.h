@@ -41,8 +41,6 @@ public:
 // It never touches a terminal; a renderer reads it and marks it rendered.
 class TextScreen {
 public:
-    TextScreen();
-
     // Start-up: the cursor where the display left it; on row 25 it moves to row 24 and the
     // viewport scrolls once.
     void startAt(CursorPos cursor);
@@ -77,12 +75,15 @@ public:
     const ScreenCell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
     const ScreenRow& row(int row) const { return cells_[row - 1]; }
 
-    // What changed since the last markRendered(): rows (scrolls shift the flags with the
-    // rows), whole-viewport scrolls, and bells.
-    bool rowChanged(int row) const { return changed_[row - 1]; }
+    // What happened since the last markRendered() that the cells alone do not tell: the
+    // viewport scrolls and the bells. The renderer finds changed cells by comparing with
+    // what the terminal shows.
     int scrollsSinceRender() const { return scrolls_; }
     int bellsSinceRender() const { return bells_; }
     void markRendered();
+    // Forgets the viewport scrolls, so the next render redraws every cell that differs
+    // instead of scrolling; a whole-screen scroll reaches the terminal this way, as a
+    // repaint, since only rows 1 to 24 can scroll there.
     void markAllChanged();
 
     void setObserver(ScreenObserver* observer) { observer_ = observer; }
@@ -96,7 +97,6 @@ private:
     void drawFunctionKeyRow();
 
     std::array<ScreenRow, kScreenRows> cells_{};
-    std::array<bool, kScreenRows> changed_{};
     CursorPos cursor_{};
     int foreground_ = 7;
     int background_ = 0;

@@ -347,23 +347,15 @@ TEST(TextScreenTest, MixedSequenceOnTheLastViewportRows) {
     EXPECT_EQ(text[24], fullRow(25));
 }
 
-TEST(TextScreenTest, ChangedRowsMoveWithAScrollAndMarkRenderedForgetsThem) {
+TEST(TextScreenTest, ScrollsAreCountedUntilRendered) {
     TextScreen screen = preparedScreen({5, 1});
-    for (int r = 1; r <= kScreenRows; ++r)
-        EXPECT_FALSE(screen.rowChanged(r)) << r;
-
     screen.printText("x");
     screen.setCursor({24, 1});
     screen.lineEnd();
     screen.lineEnd();
-    for (int r = 1; r <= kScreenRows; ++r) {
-        EXPECT_EQ(screen.rowChanged(r), r == 3 || r == 23 || r == 24) << "row " << r;
-    }
     EXPECT_EQ(screen.scrollsSinceRender(), 2);
 
     screen.markRendered();
-    for (int r = 1; r <= kScreenRows; ++r)
-        EXPECT_FALSE(screen.rowChanged(r)) << r;
     EXPECT_EQ(screen.scrollsSinceRender(), 0);
     EXPECT_EQ(screen.cell(3, 1).ch, 'x');
 }
@@ -375,16 +367,8 @@ TEST(TextScreenTest, CountsBellsUntilRendered) {
     screen.bell();
     EXPECT_EQ(screen.bellsSinceRender(), 4);
     EXPECT_EQ(screen.getCursor(), (CursorPos{5, 5}));
-    EXPECT_FALSE(screen.rowChanged(5));
     screen.markRendered();
     EXPECT_EQ(screen.bellsSinceRender(), 0);
-}
-
-TEST(TextScreenTest, ClearMarksEveryRowChanged) {
-    TextScreen screen = preparedScreen({5, 5});
-    screen.clearScreen();
-    for (int r = 1; r <= kScreenRows; ++r)
-        EXPECT_TRUE(screen.rowChanged(r)) << r;
 }
 
 TEST(TextScreenTest, ConsoleOutputMovesThroughRow25AndScrollsTheWholeScreen) {
@@ -401,8 +385,6 @@ TEST(TextScreenTest, ConsoleOutputMovesThroughRow25AndScrollsTheWholeScreen) {
     EXPECT_EQ(text[23], digits(80));
     EXPECT_EQ(text[24], digits(85).substr(80) + repeat(' ', 75));
     EXPECT_EQ(screenBackgrounds(screen)[24], repeat('1', 80));
-    for (int r = 1; r <= kScreenRows; ++r)
-        EXPECT_TRUE(screen.rowChanged(r)) << r;
 
     screen.consoleLineEnd();
     EXPECT_EQ(screen.getCursor(), (CursorPos{25, 1}));
@@ -420,12 +402,10 @@ TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden
     TextScreen screen = preparedScreen({24, 1});
     screen.setFunctionKeyRow(false);  // not shown: row 25 keeps what it holds
     EXPECT_EQ(screenText(screen)[24], fullRow(25));
-    EXPECT_FALSE(screen.rowChanged(25));
 
     screen.setFunctionKeyRow(true);
     EXPECT_TRUE(screen.functionKeyRowShown());
     EXPECT_EQ(screenText(screen)[24], functionKeyLabels());
-    EXPECT_TRUE(screen.rowChanged(25));
 
     screen.lineEnd();  // the viewport scrolls beneath it
     EXPECT_EQ(screenText(screen)[24], functionKeyLabels());
@@ -440,7 +420,6 @@ TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden
     EXPECT_FALSE(screen.functionKeyRowShown());
     EXPECT_EQ(screenText(screen)[24], repeat(' ', 80));
     EXPECT_EQ(screenBackgrounds(screen)[24], repeat('3', 80));
-    EXPECT_TRUE(screen.rowChanged(25));
 
     screen.clearScreen();
     EXPECT_EQ(screenText(screen)[24], repeat(' ', 80));
