@@ -1,23 +1,8 @@
 #include "terminal/transcript_display.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "terminal/fd_io.h"
 
 namespace veldran {
-namespace {
-
-// A transcript that cannot be written has nowhere to report to; the rest is dropped.
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
 
 TranscriptDisplay::TranscriptDisplay(int fd)
     : TranscriptDisplay([fd](std::string_view bytes) { writeAll(fd, bytes); }) {}
