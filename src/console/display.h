@@ -16,8 +16,8 @@ public:
     virtual void present(TextScreen& screen, CursorShape cursor) = 0;
     // True when the output goes to a file or a pipe.
     virtual bool outputRedirected() const = 0;
-    // Gives the console back as it was found: last present, default cursor shown at the
-    // screen's cursor, terminal settings restored. Safe to call more than once.
+    // Shows the last present and draws nothing more; the terminal's modes, cursor and
+    // settings are given back by the terminal's owner after it. Safe to call more than once.
     virtual void restore(TextScreen& screen) = 0;
 };
 

@@ -38,8 +38,9 @@ TtyDisplay::TtyDisplay(int fd, TerminalSession& session, TerminalTraits traits)
     : fd_(fd), session_(session), renderer_(std::move(traits)) {}
 
 void TtyDisplay::start() {
-    send(renderer_.startSequence());
+    // Ready before the first byte, so a signal at any moment finds what undoes it.
     session_.setRestoreBytes(fd_, renderer_.restoreSequence(TextScreen{}));
+    send(renderer_.startSequence());
 }
 
 void TtyDisplay::present(TextScreen& screen, CursorShape cursor) {
@@ -55,7 +56,6 @@ void TtyDisplay::restore(TextScreen& screen) {
     if (restored_) return;
     present(screen, CursorShape::hidden);
     restored_ = true;
-    session_.restore();
 }
 
 void TtyDisplay::refresh() {

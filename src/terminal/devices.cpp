@@ -1,0 +1,65 @@
+#include "terminal/devices.h"
+
+#include <unistd.h>
+
+#include "console/text_screen.h"
+#include "terminal/byte_key_source.h"
+#include "terminal/transcript_display.h"
+#include "terminal/tty_display.h"
+#include "terminal/tty_key_source.h"
+
+namespace veldran {
+
+Devices::Devices() {
+    const bool keyboard = ::isatty(STDIN_FILENO) == 1;
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    if (keyboard || terminal) session_.installSignalHandlers();
+    if (keyboard) {
+        session_.useRawKeyboard(STDIN_FILENO);
+    } else if (terminal) {
+        session_.quietTerminal(STDOUT_FILENO);
+    }
+    if (terminal) {
+        auto tty =
+            std::make_unique<TtyDisplay>(STDOUT_FILENO, session_, terminalTraits(STDOUT_FILENO));
+        tty_ = tty.get();
+        display_ = std::move(tty);
+    } else {
+        auto transcript = std::make_unique<TranscriptDisplay>(STDOUT_FILENO);
+        transcript_ = transcript.get();
+        display_ = std::move(transcript);
+    }
+    auto repaint = [tty = tty_] {
+        if (tty != nullptr) tty->refresh();
+    };
+    if (keyboard) {
+        auto keys = std::make_unique<TtyKeySource>(STDIN_FILENO, session_);
+        keys->setOnWake(repaint);
+        keys_ = std::move(keys);
+    } else {
+        auto keys = std::make_unique<ByteKeySource>(STDIN_FILENO);
+        keys->watchSignals(session_, repaint);
+        keys_ = std::move(keys);
+    }
+}
+
+// The session's restore stops the keyboard while the key decoder still exists: libtermkey
+// puts back the settings it found when it started, which are the raw mode, so a decoder
+// destroyed after the final settings were written would leave the terminal raw.
+Devices::~Devices() {
+    session_.restore();
+}
+
+void Devices::show(TextScreen& screen) {
+    if (transcript_ != nullptr) screen.setObserver(transcript_);
+    // The terminal is cleared at start-up, so the screen starts at its top-left corner.
+    if (tty_ != nullptr) tty_->start();
+    screen.startAt({1, 1});
+}
+
+void Devices::restore(TextScreen& screen) {
+    display_->restore(screen);
+    session_.restore();
+}
+
+}  // namespace veldran

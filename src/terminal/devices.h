@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "console/display.h"
+#include "console/key_source.h"
+#include "terminal/terminal_session.h"
+
+namespace veldran {
+
+class TextScreen;
+class TtyDisplay;
+class TranscriptDisplay;
+
+// The key source and display for what standard input and output turned out to be, and the
+// one owner of the terminal's hand-back: whatever way the run ends, the destructor leaves
+// the terminal as it was found.
+class Devices {
+public:
+    // Takes the terminal (raw keyboard, quiet screen, signal handlers) where there is one.
+    Devices();
+    ~Devices();
+    Devices(const Devices&) = delete;
+    Devices& operator=(const Devices&) = delete;
+
+    KeySource& keys() { return *keys_; }
+    Display& display() { return *display_; }
+    // Shows `screen` from its first byte: the terminal is set up and the screen starts at
+    // its top-left corner, or the transcript follows its rows.
+    void show(TextScreen& screen);
+    // Gives the terminal back now, the last frame of `screen` first; only the first
+    // call does anything.
+    void restore(TextScreen& screen);
+
+private:
+    TerminalSession session_;
+    std::unique_ptr<Display> display_;
+    // After the display: a key source may wake the display to repaint.
+    std::unique_ptr<KeySource> keys_;
+    TtyDisplay* tty_ = nullptr;
+    TranscriptDisplay* transcript_ = nullptr;
+};
+
+}  // namespace veldran
