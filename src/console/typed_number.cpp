@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fault/single_overflow.h"
+
 namespace veldran {
 namespace {
 
 constexpr std::size_t kMaxSignificantDigits = 18;
 constexpr long kExponentCap = 100000;  // far beyond any double; keeps the sum from overflowing
 constexpr std::uint64_t kMax32Bit = 0xFFFFFFFF;
-// The smallest magnitude that rounds to infinity in single precision (2^128 - 2^103).
-constexpr double kSingleOverflow = 0x1.ffffffp127;
 
 using Outcome = TypedNumber::Outcome;
 

@@ -16,5 +16,8 @@ long double checkedLog(long double x, FaultSite site);
 long double checkedDivide(long double dividend, long double divisor, FaultSite site);
 // floor(x * scale + 0.5) / scale in long double, not yet stored.
 long double roundHalfUp(long double x, float scale);
+// roundHalfUp of a stored value, stored again; scale is 10000 or 100. Never a fault: for a
+// finite float the result stays within half a unit of the last decimal kept.
+float roundTo(float x, float scale);
 
 }  // namespace veldran

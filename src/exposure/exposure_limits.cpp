@@ -47,12 +47,11 @@ float evaluateMpe(const MpeFormula& formula, float f, FaultSite site) {
 }
 
 // The distance in m at which the density with the station's ground factor equals mpe.
-float complianceDistance(const Assessment& a, float mpe, FaultSite cm, FaultSite m,
-                         FaultSite rounded) {
+float complianceDistance(const Assessment& a, float mpe, FaultSite cm, FaultSite m) {
     const LD ratio = LD{a.groundFactor} * a.eirpMw / (LD{mpe} * kPi);
     const float rCm = storeFloat(std::sqrt(ratio), cm);
     const float rM = storeFloat(LD{rCm} / 100.0f, m);
-    return storeFloat(roundHalfUp(rM, 100.0f), rounded);
+    return roundTo(rM, 100.0f);
 }
 
 // The Italian limits for buildings where people stay more than four hours.
@@ -88,17 +87,13 @@ bool selectMpeLimits(Assessment& a) {
 }
 
 void computeComplianceDistances(Assessment& a) {
-    a.controlledDistanceM =
-        complianceDistance(a, a.mpeControlled, FaultSite::controlledDistanceCm,
-                           FaultSite::controlledDistanceM, FaultSite::controlledDistanceRounded);
+    a.controlledDistanceM = complianceDistance(a, a.mpeControlled, FaultSite::controlledDistanceCm,
+                                               FaultSite::controlledDistanceM);
     a.uncontrolledDistanceM = complianceDistance(
-        a, a.mpeUncontrolled, FaultSite::uncontrolledDistanceCm, FaultSite::uncontrolledDistanceM,
-        FaultSite::uncontrolledDistanceRounded);
+        a, a.mpeUncontrolled, FaultSite::uncontrolledDistanceCm, FaultSite::uncontrolledDistanceM);
     // Only now, after both distances used the limits as selected.
-    a.mpeControlled =
-        storeFloat(roundHalfUp(a.mpeControlled, 100.0f), FaultSite::mpeControlledRounded);
-    a.mpeUncontrolled =
-        storeFloat(roundHalfUp(a.mpeUncontrolled, 100.0f), FaultSite::mpeUncontrolledRounded);
+    a.mpeControlled = roundTo(a.mpeControlled, 100.0f);
+    a.mpeUncontrolled = roundTo(a.mpeUncontrolled, 100.0f);
 }
 
 void setItalianLimits(Assessment& a) {

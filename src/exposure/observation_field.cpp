@@ -20,11 +20,6 @@ LD square(float x) {
 
 }  // namespace
 
-float roundTo(float x, float scale) {
-    // For a finite float x the result never leaves the float range.
-    return static_cast<float>(roundHalfUp(x, scale));
-}
-
 bool passesSignificanceCheck(Assessment& a) {
     // The gain enters as the dBi figure itself, as in the usable-power test.
     const LD numerator = LD{0.00025f} * a.netPowerMw * a.gainDbi;
@@ -55,7 +50,7 @@ void computePowerDensity(Assessment& a) {
     a.densityMwCm2 =
         storeFloat(checkedDivide(numerator, square(a.distanceCm) * kPi, FaultSite::densityMwCm2),
                    FaultSite::densityMwCm2);
-    a.densityMwCm2 = storeFloat(roundHalfUp(a.densityMwCm2, 10000.0f), FaultSite::densityRounded);
+    a.densityMwCm2 = roundTo(a.densityMwCm2, 10000.0f);
 }
 
 void computeFields(Assessment& a) {

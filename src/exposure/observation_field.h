@@ -4,8 +4,6 @@
 
 namespace veldran {
 
-// floor(x * scale + 0.5) / scale, rounded to single precision; scale is 10000 or 100.
-float roundTo(float x, float scale);
 // Writes the rough check fields; true when the field at the distance is significant.
 bool passesSignificanceCheck(Assessment& a);
 // Writes distanceCm.

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "exposure/checked_arithmetic.h"
 #include "exposure/worked_examples_test.h"
 #include "fault/fatal_error.h"
 

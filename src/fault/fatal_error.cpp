@@ -7,8 +7,8 @@ namespace veldran {
 namespace {
 
 // Area 0001: transmitter chain; 0002: field at the area; 0003: limits; 0010: screen;
-// 0011: line input.
-constexpr std::array<std::pair<FaultSite, const char*>, 33> kLocations{{
+// 0011: line input. A code is never reused: the gaps are steps that can no longer fail.
+constexpr std::array<std::pair<FaultSite, const char*>, 28> kLocations{{
     {FaultSite::powerDbw, "0001:0010"},
     {FaultSite::totalLoss, "0001:0020"},
     {FaultSite::netPowerDbw, "0001:0030"},
@@ -23,7 +23,6 @@ constexpr std::array<std::pair<FaultSite, const char*>, 33> kLocations{{
     {FaultSite::checkHField, "0002:0030"},
     {FaultSite::distanceCm, "0002:0040"},
     {FaultSite::densityMwCm2, "0002:0050"},
-    {FaultSite::densityRounded, "0002:0060"},
     {FaultSite::densityWm2, "0002:0070"},
     {FaultSite::eField, "0002:0080"},
     {FaultSite::hField, "0002:0090"},
@@ -32,12 +31,8 @@ constexpr std::array<std::pair<FaultSite, const char*>, 33> kLocations{{
     {FaultSite::mpeUncontrolled, "0003:0020"},
     {FaultSite::controlledDistanceCm, "0003:0030"},
     {FaultSite::controlledDistanceM, "0003:0040"},
-    {FaultSite::controlledDistanceRounded, "0003:0050"},
     {FaultSite::uncontrolledDistanceCm, "0003:0060"},
     {FaultSite::uncontrolledDistanceM, "0003:0070"},
-    {FaultSite::uncontrolledDistanceRounded, "0003:0080"},
-    {FaultSite::mpeControlledRounded, "0003:0090"},
-    {FaultSite::mpeUncontrolledRounded, "0003:00A0"},
     {FaultSite::mpeForDisplay, "0003:00B0"},
     {FaultSite::foregroundColour, "0010:0010"},
     {FaultSite::backgroundColour, "0010:0020"},
