@@ -54,10 +54,12 @@ float complianceDistance(const Assessment& a, float mpe, FaultSite cm, FaultSite
     return roundTo(rM, 100.0f);
 }
 
-// The Italian limits for buildings where people stay more than four hours.
+// D.M. n. 381 of 10 September 1998: the limits for buildings where people stay more than
+// four hours, and the normal value of the electric field.
 constexpr float kLimitEField = 6.0f;    // V/m
 constexpr float kLimitHField = 0.016f;  // A/m
 constexpr float kLimitDensity = 0.1f;   // W/m2
+constexpr float kNormalEField = 20.0f;  // V/m
 
 struct VerdictBand {
     float atMost;  // V/m
@@ -67,8 +69,8 @@ struct VerdictBand {
 // Each band includes its upper threshold. The same "at most" reading that makes exactly
 // 6 V/m withinNorm makes exactly 20 V/m the top of the four-hour band.
 constexpr std::array<VerdictBand, 2> kVerdictBands{{
-    {6.0f, FieldVerdict::withinNorm},
-    {20.0f, FieldVerdict::fourHourLimit},
+    {kLimitEField, FieldVerdict::withinNorm},
+    {kNormalEField, FieldVerdict::fourHourLimit},
 }};
 
 }  // namespace
