@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "dialogue/full_rows.h"
 #include "dialogue/screen_colours.h"
 
 namespace veldran {
@@ -19,9 +20,7 @@ constexpr std::array<std::string_view, 4> kHeaderRows{{
     "LIMITI ITALIANI: D.M. n. 381 del 10-09-1998 - PER STAZIONI DI RADIOAMATORE      ",
 }};
 
-static_assert(kAsteriskRow.size() == kScreenColumns);
-static_assert(kHeaderRows[0].size() == kScreenColumns && kHeaderRows[1].size() == kScreenColumns &&
-              kHeaderRows[2].size() == kScreenColumns && kHeaderRows[3].size() == kScreenColumns);
+static_assert(allFullRows(std::array{kAsteriskRow}) && allFullRows(kHeaderRows));
 
 }  // namespace
 

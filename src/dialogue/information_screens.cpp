@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "dialogue/full_rows.h"
 #include "dialogue/header_block.h"
 #include "dialogue/screen_colours.h"
 
@@ -104,18 +105,10 @@ constexpr std::array<std::string_view, 4> kGroundNote{{
 
 constexpr std::string_view kFarewell = " Ciao e buoni DX  73 da Ruvestro ";
 
-constexpr bool allFullRows(const auto& texts) {
-    for (std::string_view text : texts) {
-        if (text.size() != kScreenColumns) return false;
-    }
-    return true;
-}
-static_assert(allFullRows(kModeHeadings) && kSsbHeading.size() == kScreenColumns &&
-              kModeInstruction.size() == kScreenColumns);
-static_assert(kGainTitle.size() == kScreenColumns && kGainColumns.size() == kScreenColumns &&
-              kGainUnits.size() == kScreenColumns && kGainInstruction.size() == kScreenColumns);
+static_assert(allFullRows(kModeHeadings) && allFullRows(std::array{kSsbHeading, kModeInstruction}));
+static_assert(allFullRows(std::array{kGainTitle, kGainColumns, kGainUnits, kGainInstruction}));
 static_assert(allFullRows(kLineLossNote) && allFullRows(kWallLossNote));
-static_assert(kGroundTitle.size() == kScreenColumns && kZeroPower.size() == 43 &&
+static_assert(allFullRows(std::array{kGroundTitle}) && kZeroPower.size() == 43 &&
               kFarewell.size() == 33 && kIntroDecree.size() == 78);
 
 void printLines(TextScreen& screen, const auto& lines) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "dialogue/full_rows.h"
 #include "dialogue/header_block.h"
 #include "dialogue/screen_colours.h"
 #include "exposure/assessment_steps.h"
@@ -73,20 +74,13 @@ constexpr std::array<VerdictLines, 3> kVerdictLines{{
     {kRed, kElectricShort, kMagneticShort, kMagneticShort, ".....SEI FUORI NORMA ! "},
 }};
 
-static_assert(kDecreeHeading.size() == kScreenColumns && kResultsHeading.size() == kScreenColumns &&
-              kLevelsHeading.size() == kScreenColumns && kFccHeading.size() == kScreenColumns &&
-              kAlternativeHeading.size() == kScreenColumns);
+static_assert(allFullRows(std::array{kDecreeHeading, kResultsHeading, kLevelsHeading, kFccHeading,
+                                     kAlternativeHeading}));
 static_assert(kFourHourLimit.size() == 70 && kNormalValues.size() == 79 &&
               kControlledMpe.size() == 59 && kUncontrolledMpe.size() == 58);
 static_assert(kElectric.size() == 37 && kMagnetic.size() == 37 && kElectricShort.size() == 34 &&
               kMagneticShort.size() == 34 && kMagneticHalved.size() == 34);
 
-constexpr bool allFullRows(const Note& note) {
-    for (std::string_view line : note) {
-        if (line.size() != kScreenColumns) return false;
-    }
-    return true;
-}
 static_assert(allFullRows(kStandardNote) && allFullRows(kHalvedNote));
 
 void printLimits(TextScreen& screen, const Assessment& a) {
