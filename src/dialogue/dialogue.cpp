@@ -26,12 +26,12 @@ struct Outcomes {
     Next other;
 };
 
-// Any other answer at the continue question counts as the empty one: going on to the
-// distance would use values that the screen has just said cannot go on.
-constexpr Outcomes kContinueOutcomes{Next::newAssessment, Next::farewell, Next::againQuestion,
+// The continue question and the closing question of the halved results: yes and no
+// decide, anything else leads to the again question. At the continue question another
+// answer counts as the empty one because going on to the distance would use values that
+// the screen has just said cannot go on.
+constexpr Outcomes kDecideOrAskAgain{Next::newAssessment, Next::farewell, Next::againQuestion,
                                      Next::againQuestion};
-constexpr Outcomes kClosingOutcomes{Next::newAssessment, Next::farewell, Next::againQuestion,
-                                    Next::againQuestion};
 constexpr Outcomes kAgainOutcomes{Next::newAssessment, Next::farewell, Next::againQuestion,
                                   Next::farewell};
 
@@ -176,13 +176,13 @@ private:
         showResultsScreen(screen_, a_, ResultsVariant::halved);
         a_.againAnswer = read(kAgainQuestion);
         screen_.setBackground(kBaseBackground);
-        return follow(kClosingOutcomes, classifyAnswer(a_.againAnswer));
+        return follow(kDecideOrAskAgain, classifyAnswer(a_.againAnswer));
     }
 
     Next showZeroPower() {
         showZeroPowerScreen(screen_);
         a_.continueAnswer = askText(kContinueQuestion);
-        return follow(kContinueOutcomes, classifyAnswer(a_.continueAnswer));
+        return follow(kDecideOrAskAgain, classifyAnswer(a_.continueAnswer));
     }
 
     Next askAgain() {
