@@ -12,10 +12,11 @@ class KeySource;
 class Display;
 
 // Thrown by terminate() once the console is restored; only main catches it and returns
-// the exit status, which is 0 for every kind of end.
+// the exit status.
 struct ProgramExit {
     int endStatus = 0;  // 0 orderly, an error number, or the interruption's message code
-    int exitStatus() const { return 0; }
+    // The same for every kind of end, whatever endStatus says.
+    static constexpr int exitStatus() { return 0; }
 };
 
 // The three ways a run ends, through one end sequence.
