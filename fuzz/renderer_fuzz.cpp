@@ -101,8 +101,15 @@ bool sameColour(const VTermColor& shown, int colour, ColourMode mode) {
         return VTERM_COLOR_IS_RGB(&shown) && shown.rgb.red == want.red &&
                shown.rgb.green == want.green && shown.rgb.blue == want.blue;
     }
-    const int index = kExpectedAnsiIndex[colour];
-    return VTERM_COLOR_IS_INDEXED(&shown) && shown.indexed.idx == index;
+    if (!VTERM_COLOR_IS_INDEXED(&shown)) return false;
+    if (mode == ColourMode::palette256) {
+        // The nearest entry of the palette's fixed part.
+        return shown.indexed.idx >= 16 &&
+               veldran::testing::distanceSquared(veldran::testing::xterm256Rgb(shown.indexed.idx),
+                                                 kExpectedPalette[colour]) ==
+                   veldran::testing::kNearest256DistanceSquared[colour];
+    }
+    return shown.indexed.idx == kExpectedAnsiIndex[colour];
 }
 
 void checkCell(const Emulator& term, const TextScreen& screen, int row, int column,
@@ -218,7 +225,9 @@ void change(Run& run, ByteReader& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     ByteReader in(data, size);
-    Run run(static_cast<ColourMode>(in.next() % 3));
+    constexpr ColourMode kModes[] = {ColourMode::trueColour, ColourMode::ansi16, ColourMode::none,
+                                     ColourMode::palette256};
+    Run run(kModes[in.next() % 4]);
     run.term.feed(run.renderer.startSequence());
     // As at start-up: the first present draws every cell.
     run.screen.markAllChanged();

@@ -18,6 +18,7 @@ need pkgconf command -v pkg-config
 need libgtest-dev pkg-config --exists gtest
 need libgmock-dev pkg-config --exists gmock
 need libtermkey-dev pkg-config --exists termkey
+need libunibilium-dev pkg-config --exists unibilium
 need libvterm-dev pkg-config --exists vterm
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }

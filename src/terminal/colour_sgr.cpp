@@ -1,7 +1,6 @@
 #include "terminal/colour_sgr.h"
 
 #include <array>
-#include <string_view>
 
 namespace veldran {
 namespace {
@@ -30,6 +29,29 @@ constexpr std::array<Rgb, 16> kPalette{{
     {255, 255, 255},
 }};
 
+// The entry of the xterm 256-colour palette nearest to each colour of the screen, in the
+// cube (16 to 231, levels 0, 95, 135, 175, 215, 255) or the grey ramp (232 to 255, 8 + 10n);
+// entries 0 to 15 are left out, since each terminal's theme gives them colours of its own.
+// Distances are Euclidean in RGB.
+constexpr std::array<int, 16> kPalette256{
+    16,   // black: 0,0,0 exactly
+    19,   // blue: 0,0,175, distance 5
+    34,   // green: 0,175,0, distance 5
+    37,   // cyan: 0,175,175, distance 7.1
+    124,  // red: 175,0,0, distance 5
+    127,  // magenta: 175,0,175, distance 7.1
+    130,  // brown: 175,95,0, distance 11.2
+    248,  // light grey: 168,168,168, distance 3.5
+    240,  // dark grey: 88,88,88, distance 5.2
+    63,   // light blue: 95,95,255, distance 14.1
+    83,   // light green: 95,255,95, distance 14.1
+    87,   // light cyan: 95,255,255, distance 10
+    203,  // light red: 255,95,95, distance 14.1
+    207,  // light magenta: 255,95,255, distance 10
+    227,  // yellow: 255,255,95, distance 10
+    231,  // white: 255,255,255 exactly
+};
+
 // The screen numbers its colours blue-first; ANSI numbers them red-first.
 constexpr std::array<int, 8> kAnsiOrder{0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -46,14 +68,20 @@ std::string rgbCode(int introducer, int colour) {
            std::to_string(c.green) + ';' + std::to_string(c.blue);
 }
 
+std::string paletteCode(int introducer, int colour) {
+    return std::to_string(introducer) + ";5;" + std::to_string(kPalette256[colour]);
+}
+
 std::string foregroundCode(int colour, ColourMode mode) {
     if (mode == ColourMode::trueColour) return rgbCode(38, colour);
+    if (mode == ColourMode::palette256) return paletteCode(38, colour);
     const int base = colour < 8 ? 30 : 90;
     return std::to_string(base + kAnsiOrder[colour % 8]);
 }
 
 std::string backgroundCode(int colour, ColourMode mode) {
     if (mode == ColourMode::trueColour) return rgbCode(48, colour);
+    if (mode == ColourMode::palette256) return paletteCode(48, colour);
     return std::to_string(40 + kAnsiOrder[colour]);
 }
 
@@ -63,14 +91,6 @@ void append(std::string& params, const std::string& code) {
 }
 
 }  // namespace
-
-ColourMode colourModeFor(const char* colorTerm, const char* noColor) {
-    if (noColor != nullptr && *noColor != '\0') return ColourMode::none;
-    if (colorTerm == nullptr) return ColourMode::ansi16;
-    const std::string_view value(colorTerm);
-    if (value == "truecolor" || value == "24bit") return ColourMode::trueColour;
-    return ColourMode::ansi16;
-}
 
 std::string sgrChange(int from, std::uint8_t attr, ColourMode mode) {
     const int to = visibleAttribute(attr, mode);

@@ -3,13 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal/colour_mode.h"
+
 namespace veldran {
-
-// How colours reach the terminal.
-enum class ColourMode { trueColour, ansi16, none };
-
-// The mode for the environment's COLORTERM and NO_COLOR values (null when unset).
-ColourMode colourModeFor(const char* colorTerm, const char* noColor);
 
 // What the terminal's attributes are right after a reset (SGR 0): its default colours.
 inline constexpr int kDefaultSgr = -1;

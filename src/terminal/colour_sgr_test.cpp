@@ -2,25 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/expected_palette.h"
+
 namespace veldran {
 namespace {
 
-TEST(ColourMode, FromTheEnvironment) {
-    struct Case {
-        const char* colorTerm;
-        const char* noColor;
-        ColourMode mode;
-    };
-    const Case kCases[] = {
-        {nullptr, nullptr, ColourMode::ansi16},     {"truecolor", nullptr, ColourMode::trueColour},
-        {"24bit", nullptr, ColourMode::trueColour}, {"256color", nullptr, ColourMode::ansi16},
-        {"truecolor", "1", ColourMode::none},       {nullptr, "", ColourMode::ansi16},
-        {"truecolor", "", ColourMode::trueColour},  {nullptr, "0", ColourMode::none},
-    };
-    for (const Case& c : kCases) {
-        EXPECT_EQ(colourModeFor(c.colorTerm, c.noColor), c.mode)
-            << (c.colorTerm ? c.colorTerm : "unset") << " / " << (c.noColor ? c.noColor : "unset");
+using testing::distanceSquared;
+using testing::kExpectedPalette;
+using testing::nearest256DistanceSquared;
+using testing::xterm256Rgb;
+
+// The palette index that an SGR sequence selects with `introducer`;5;N, or -1.
+int paletteIndexOf(const std::string& sgr, const std::string& introducer) {
+    const std::string code = introducer + ";5;";
+    const std::size_t at = sgr.find(code);
+    return at == std::string::npos ? -1 : std::stoi(sgr.substr(at + code.size()));
+}
+
+// Each colour of the screen shows as an entry of the palette's fixed part (never one of the
+// 16 the theme sets) that is as near to it as any entry can be.
+TEST(SgrChange, PaletteEntriesAreTheNearestPossible) {
+    for (int colour = 0; colour < 16; ++colour) {
+        SCOPED_TRACE("colour " + std::to_string(colour));
+        const auto attr = static_cast<std::uint8_t>(colour % 8 * 16 + colour);
+        const std::string sgr = sgrChange(kDefaultSgr, attr, ColourMode::palette256);
+        const int index = paletteIndexOf(sgr, "38");
+        ASSERT_GE(index, 16) << sgr;
+        ASSERT_LE(index, 255) << sgr;
+        EXPECT_EQ(distanceSquared(xterm256Rgb(index), kExpectedPalette[colour]),
+                  nearest256DistanceSquared(colour));
+        if (colour < 8) {
+            EXPECT_EQ(paletteIndexOf(sgr, "48"), index) << sgr;
+        }
     }
+}
+
+TEST(SgrChange, PaletteFormOfAWholeAttribute) {
+    EXPECT_EQ(sgrChange(kDefaultSgr, 0x6F, ColourMode::palette256), "\x1b[38;5;231;48;5;130m");
+    EXPECT_EQ(sgrChange(0x6F, 0xE8, ColourMode::palette256), "\x1b[38;5;240;5m");
+    EXPECT_EQ(sgrChange(0x1F, 0x17, ColourMode::palette256), "\x1b[38;5;248m");
 }
 
 TEST(SgrChange, SixteenColoursInAnsiOrder) {

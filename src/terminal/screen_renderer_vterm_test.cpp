@@ -66,12 +66,22 @@ bool indexIs(const VTermColor& colour, int index) {
     return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == index;
 }
 
+// A palette entry as near to the screen colour as any entry of the palette's fixed part.
+bool nearestEntryIs(const VTermColor& colour, int screenColour) {
+    return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx >= 16 &&
+           testing::distanceSquared(testing::xterm256Rgb(colour.indexed.idx),
+                                    kExpectedPalette[screenColour]) ==
+               testing::kNearest256DistanceSquared[screenColour];
+}
+
 bool coloursMatch(const VTermScreenCell& shown, std::uint8_t attr, ColourMode mode) {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
     switch (mode) {
         case ColourMode::trueColour:
             return rgbIs(shown.fg, kExpectedPalette[fg]) && rgbIs(shown.bg, kExpectedPalette[bg]);
+        case ColourMode::palette256:
+            return nearestEntryIs(shown.fg, fg) && nearestEntryIs(shown.bg, bg);
         case ColourMode::ansi16:
             return indexIs(shown.fg, kExpectedAnsiIndex[fg]) &&
                    indexIs(shown.bg, kExpectedAnsiIndex[bg]);
@@ -288,8 +298,8 @@ TEST_P(RendererOnATerminal, ErasedCellsTakeTheirRunsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, RendererOnATerminal,
-                         ::testing::Values(ColourMode::trueColour, ColourMode::ansi16,
-                                           ColourMode::none));
+                         ::testing::Values(ColourMode::trueColour, ColourMode::palette256,
+                                           ColourMode::ansi16, ColourMode::none));
 
 TEST(RendererOnATerminal, AScrollKeepsRow25) {
     EmulatedTerminal term(25, 80);

@@ -9,6 +9,7 @@
 #include "terminal/colour_sgr.h"
 #include "terminal/fd_io.h"
 #include "terminal/terminal_session.h"
+#include "terminal/terminfo_colours.h"
 
 namespace veldran {
 namespace {
@@ -24,7 +25,9 @@ winsize sizeOf(int fd) {
 
 TerminalTraits terminalTraits(int fd) {
     TerminalTraits traits;
-    traits.colours = colourModeFor(std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+    const ColourEnvironment env{std::getenv("COLORTERM"), std::getenv("NO_COLOR"),
+                                std::getenv("TERM")};
+    traits.colours = colourModeFor(env, terminfoColours);
     const char* codeset = ::nl_langinfo(CODESET);
     traits.codeset = codeset != nullptr ? codeset : "";
     traits.utf8 = traits.codeset == "UTF-8";

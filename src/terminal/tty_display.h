@@ -7,8 +7,9 @@ namespace veldran {
 
 class TerminalSession;
 
-// The environment's view of the terminal on `fd`: its size, COLORTERM and NO_COLOR, and
-// the locale's codeset (setlocale(LC_CTYPE, "") must have been called).
+// The environment's view of the terminal on `fd`: its size, its colours (from NO_COLOR,
+// COLORTERM and TERM's terminfo entry), and the locale's codeset (setlocale(LC_CTYPE, "")
+// must have been called).
 TerminalTraits terminalTraits(int fd);
 
 // The screen shown on a real terminal: each present is one write() of what changed.

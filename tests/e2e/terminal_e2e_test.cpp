@@ -10,12 +10,15 @@
 namespace veldran::e2e {
 namespace {
 
-// Each case runs with 24-bit colours and with the 16 ANSI colours.
-class TerminalTest : public ::testing::TestWithParam<bool> {
+// Each case runs in every colour form, as the program chooses it from the environment:
+// 24-bit with COLORTERM, the 256-colour palette from xterm-256color's terminfo entry, the 16
+// ANSI colours from the entry of an xterm with 8.
+class TerminalTest : public ::testing::TestWithParam<ColourMode> {
 protected:
     RunOptions options() const {
         RunOptions o;
-        o.trueColour = GetParam();
+        o.trueColour = GetParam() == ColourMode::trueColour;
+        if (GetParam() == ColourMode::ansi16) o.term = "xterm";
         return o;
     }
 
@@ -36,8 +39,24 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(ColourModes, TerminalTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "truecolor" : "ansi16"; });
+std::string formName(const ::testing::TestParamInfo<ColourMode>& info) {
+    switch (info.param) {
+        case ColourMode::trueColour:
+            return "truecolor";
+        case ColourMode::palette256:
+            return "palette256";
+        case ColourMode::ansi16:
+            return "ansi16";
+        case ColourMode::none:
+            break;
+    }
+    return "none";
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, TerminalTest,
+                         ::testing::Values(ColourMode::trueColour, ColourMode::palette256,
+                                           ColourMode::ansi16),
+                         formName);
 
 // Example A: the answers of one whole assessment, then no halved results and no new one.
 const std::vector<std::string> kExampleA = {"100", "3", "7.2",  "1", "0.5", "0.2",
@@ -102,6 +121,31 @@ TEST_P(TerminalTest, RunsExampleAToTheFarewell) {
     EXPECT_TRUE(run.cursorVisible());
     EXPECT_EQ(run.cursor(), farewell.screen.getCursor());
     EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
+}
+
+// Every cell's colours come in the chosen form, each as near to the screen's colour as the
+// form allows (the comparison with the model checks that).
+void expectColoursInForm(const TerminalRun& run, ColourMode form) {
+    for (int r = 1; r <= kScreenRows; ++r) {
+        for (int c = 1; c <= kScreenColumns; ++c) {
+            ASSERT_EQ(run.foregroundForm(r, c), form) << "row " << r << " column " << c;
+            ASSERT_EQ(run.backgroundForm(r, c), form) << "row " << r << " column " << c;
+        }
+    }
+}
+
+TEST_P(TerminalTest, IntroductionAndResultsInTheChosenColourForm) {
+    TerminalRun run(options());
+    expectIntroduction(run);
+    expectColoursInForm(run, GetParam());
+    Typing typed;
+    for (std::size_t i = 0; i < 10; ++i)
+        typed.line(kExampleA[i]);  // up to the results and the question after them
+    run.send(typed.bytes);
+    const ModelRun results = runModel(typed.keys);
+    expectQuestion(run, results);
+    ASSERT_EQ(run.rowText(24), " DESIDERI RIFARE IL CALCOLO COL METODO ALTERNATIVO (S/N) ?");
+    expectColoursInForm(run, GetParam());
 }
 
 TEST_P(TerminalTest, RefusedNumberOnRow24ScrollsTheViewportOnly) {

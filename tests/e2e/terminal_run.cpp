@@ -257,6 +257,26 @@ int TerminalRun::background(int row, int column) const {
     return VTERM_COLOR_IS_DEFAULT_BG(&colour) ? -1 : colourNumber(colour);
 }
 
+namespace {
+
+ColourMode formOf(const VTermColor& colour, bool isDefault) {
+    if (isDefault) return ColourMode::none;
+    if (VTERM_COLOR_IS_RGB(&colour)) return ColourMode::trueColour;
+    return colour.indexed.idx >= 16 ? ColourMode::palette256 : ColourMode::ansi16;
+}
+
+}  // namespace
+
+ColourMode TerminalRun::foregroundForm(int row, int column) const {
+    const VTermColor colour = cellAt(row, column).fg;
+    return formOf(colour, VTERM_COLOR_IS_DEFAULT_FG(&colour));
+}
+
+ColourMode TerminalRun::backgroundForm(int row, int column) const {
+    const VTermColor colour = cellAt(row, column).bg;
+    return formOf(colour, VTERM_COLOR_IS_DEFAULT_BG(&colour));
+}
+
 termios TerminalRun::settingsNow() const {
     termios now{};
     ::tcgetattr(slave_, &now);
@@ -269,11 +289,19 @@ VTermScreenCell TerminalRun::cellAt(int row, int column) const {
     return cell;
 }
 
-// Colours outside the screen's 16 come out as 100 and more, so they never match.
+// An index of the 256-colour palette's fixed part is a screen colour when it is as near to it
+// as any entry can be. Colours outside the screen's 16 come out as 100 and more, so they
+// never match.
 int TerminalRun::colourNumber(VTermColor colour) const {
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         const int index = colour.indexed.idx;
-        return index < 16 ? kExpectedAnsiIndex[index] : 100 + index;
+        if (index < 16) return kExpectedAnsiIndex[index];
+        for (int n = 0; n < static_cast<int>(kExpectedPalette.size()); ++n) {
+            if (testing::distanceSquared(testing::xterm256Rgb(index), kExpectedPalette[n]) ==
+                testing::kNearest256DistanceSquared[n])
+                return n;
+        }
+        return 100 + index;
     }
     const testing::ExpectedRgb rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
     for (std::size_t n = 0; n < kExpectedPalette.size(); ++n) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/text_screen.h"
+#include "terminal/colour_mode.h"
 
 namespace veldran::e2e {
 
@@ -72,6 +73,10 @@ public:
     // default colour.
     int foreground(int row, int column) const;
     int background(int row, int column) const;
+    // The form a cell's colour came in: 24-bit, an entry of the 256-colour palette's fixed
+    // part, one of the 16 ANSI colours, or none (the terminal's default).
+    ColourMode foregroundForm(int row, int column) const;
+    ColourMode backgroundForm(int row, int column) const;
 
     // The pseudo-terminal's settings, read on its slave side, when the run began and now.
     const termios& settingsBefore() const { return before_; }
