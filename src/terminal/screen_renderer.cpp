@@ -1,7 +1,11 @@
 #include "terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "terminal/cursor_motion.h"
@@ -35,9 +39,14 @@ CursorPos shownCursor(CursorPos cursor) {
 
 ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     : traits_(std::move(traits)), glyphs_(makeGlyphTable(traits_.utf8, traits_.codeset)) {
-    for (int ch = 0; ch < 256; ++ch) {
-        const auto same = std::find(glyphs_.begin(), glyphs_.begin() + ch, glyphs_[ch]);
-        glyphIds_[ch] = static_cast<std::uint8_t>(same - glyphs_.begin());
+    // Sorted by glyph, codes in order within one glyph: each run's first is its lowest code.
+    std::array<int, 256> codes{};
+    std::iota(codes.begin(), codes.end(), 0);
+    std::stable_sort(codes.begin(), codes.end(),
+                     [this](int a, int b) { return glyphs_[a] < glyphs_[b]; });
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const bool same = i > 0 && glyphs_[codes[i]] == glyphs_[codes[i - 1]];
+        glyphIds_[codes[i]] = static_cast<std::uint8_t>(same ? glyphIds_[codes[i - 1]] : codes[i]);
     }
     invalidate(traits_.rows, traits_.columns);
 }
@@ -147,25 +156,45 @@ int ScreenRenderer::cellsToRedraw(const TextScreen& screen, int scrolls) const {
     return count;
 }
 
+template <typename First, typename Second, typename MayBeShorter>
+std::string ScreenRenderer::shorterDraw(First first, Second second, MayBeShorter mayBeShorter) {
+    const Shown start = shown_;
+    Trial kept = first();
+    if (!mayBeShorter(kept.cost())) return std::move(kept.bytes);
+    Shown afterFirst = std::exchange(shown_, start);
+    Trial other = second();
+    if (other.cost() < kept.cost()) return std::move(other.bytes);
+    shown_ = std::move(afterFirst);
+    return std::move(kept.bytes);
+}
+
 // The changed cells, either over what the terminal shows or over a display erased to the
 // screen's commonest blank, whichever is shorter.
 std::string ScreenRenderer::drawFrame(const TextScreen& screen) {
-    const int blank = fillsTerminal() ? commonBlank(screen) : kNoBlank;
+    const auto drawn = [&] {
+        Trial trial;
+        scrollIfCheaper(screen, trial.bytes);
+        drawRows(screen, trial.bytes);
+        return trial;
+    };
+    if (!fillsTerminal()) return drawn().bytes;
+    std::optional<Blank> blank;
+    const auto commonest = [&]() -> const Blank& {
+        if (!blank) blank = commonBlank(screen);
+        return *blank;
+    };
+    const auto cleared = [&] { return Trial{clearedFrame(screen, commonest().attr)}; };
     // With nothing known every cell is drawn anyway, and erasing first is the shorter then.
     const bool nothingKnown =
         std::none_of(shown_.known.begin(), shown_.known.end(), [](bool known) { return known; });
-    if (blank != kNoBlank && nothingKnown) return clearedFrame(screen, blank);
-    const Shown before = shown_;
-    std::string drawn;
-    scrollIfCheaper(screen, drawn);
-    drawRows(screen, drawn);
-    if (blank == kNoBlank) return drawn;
-    Shown afterDrawn = std::move(shown_);
-    shown_ = before;
-    std::string cleared = clearedFrame(screen, blank);
-    if (cleared.size() < drawn.size()) return cleared;
-    shown_ = std::move(afterDrawn);
-    return drawn;
+    if (nothingKnown) return commonest().attr == kNoBlank ? drawn().bytes : cleared().bytes;
+    // Typing changes a few cells: such a diff is shorter than any erase, so the screen is
+    // not even scanned for its blank.
+    const auto mayBeShorter = [&](std::size_t cost) {
+        return cost > kEraseDisplay.size() && commonest().attr != kNoBlank &&
+               clearedFrameAtLeast(commonest()) < cost;
+    };
+    return shorterDraw(drawn, cleared, mayBeShorter);
 }
 
 void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out) {
@@ -186,14 +215,30 @@ void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out)
     out += csi(scrolls, 'S');
 }
 
-// The attribute of the most blank cells that an erase can show, or kNoBlank.
-int ScreenRenderer::commonBlank(const TextScreen& screen) const {
+// The attribute of the most blank cells that an erase can show (kNoBlank when there are
+// none), and how many cells no erase shows.
+ScreenRenderer::Blank ScreenRenderer::commonBlank(const TextScreen& screen) const {
     std::array<int, 256> counts{};
+    int erasableCells = 0;
     for (int r = 1; r <= kScreenRows; ++r)
         for (const ScreenCell& cell : screen.row(r))
-            if (erasable(cell)) ++counts[cell.attr];
+            if (erasable(cell)) {
+                ++counts[cell.attr];
+                ++erasableCells;
+            }
     const auto most = std::max_element(counts.begin(), counts.end());
-    return *most == 0 ? kNoBlank : static_cast<int>(most - counts.begin());
+    const int attr = *most == 0 ? kNoBlank : static_cast<int>(most - counts.begin());
+    return {attr, kScreenRows * kScreenColumns - erasableCells};
+}
+
+// The fewest bytes a cleared frame can take: its colour, the erase, and at least one byte
+// for every cell that is not a blank.
+std::size_t ScreenRenderer::clearedFrameAtLeast(const Blank& blank) const {
+    const auto attr = static_cast<std::uint8_t>(blank.attr);
+    const std::size_t colour = visibleAttribute(attr, traits_.colours) == shown_.pen.sgr
+                                   ? 0
+                                   : sgrChange(shown_.pen.sgr, attr, traits_.colours).size();
+    return colour + kEraseDisplay.size() + static_cast<std::size_t>(blank.unerasableCells);
 }
 
 // The display erased in `attr`, then the cells that differ from that.
@@ -214,15 +259,22 @@ std::string ScreenRenderer::clearedFrame(const TextScreen& screen, int attr) {
 void ScreenRenderer::drawRows(const TextScreen& screen, std::string& out) {
     const CursorPos cursor = shownCursor(screen.getCursor());
     for (int r = 1; r <= drawnRows(); ++r) {
-        if (r == cursor.row) continue;
+        if (r == cursor.row || unchanged(screen.row(r), r)) continue;
         drawSpan(screen.row(r), r, 1, drawnColumns(), out);
         shown_.known[r - 1] = true;
     }
-    if (cursor.row > drawnRows()) return;
+    if (cursor.row > drawnRows() || unchanged(screen.row(cursor.row), cursor.row)) return;
     const int split = std::min(cursor.column, drawnColumns() + 1);
     drawSpan(screen.row(cursor.row), cursor.row, split, drawnColumns(), out);
     drawSpan(screen.row(cursor.row), cursor.row, 1, split - 1, out);
     shown_.known[cursor.row - 1] = true;
+}
+
+// Most rows of most frames are shown already, byte for byte: one compare passes them.
+bool ScreenRenderer::unchanged(const ScreenRow& wanted, int row) const {
+    static_assert(std::has_unique_object_representations_v<ScreenRow>);
+    return shown_.known[row - 1] &&
+           std::memcmp(wanted.data(), shown_.rows[row - 1].data(), sizeof(ScreenRow)) == 0;
 }
 
 void ScreenRenderer::drawSpan(const ScreenRow& wanted, int row, int from, int to,
@@ -246,32 +298,30 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
     const bool toEdge = last == drawnColumns() && traits_.columns <= kScreenColumns;
     while (!toEdge && last > from && !differs(wanted, row, last))
         --last;
-    const Pen start = shown_.pen;
-    const ScreenRow startRow = shown_.rows[row - 1];
-    std::string written;
-    for (int c = from; c <= last; ++c) {
-        if (!differs(wanted, row, c)) continue;
-        moveTo({row, c}, written, &wanted);
-        writeCell(row, c, wanted[c - 1], written);
-    }
-    const Pen afterWritten = shown_.pen;
-    shown_.pen = start;
-    std::string erased;
-    moveTo({row, from}, erased, &wanted);
-    setAttribute(wanted[from - 1].attr, erased);
-    erased += toEdge ? std::string(kEraseLineEnd) : csi(last - from + 1, 'X');
-    // An erase leaves the cursor at the run's start; writing leaves it after the run.
-    const std::size_t back =
-        toEdge ? 0 : cursorMotion(shown_.pen.at, {row, last + 1}, scrollBottom()).size();
-    if (erased.size() + back >= written.size()) {
-        shown_.pen = afterWritten;
-        out += written;
-        return last;
-    }
-    shown_.rows[row - 1] = startRow;
-    std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
-              shown_.rows[row - 1].begin() + (from - 1));
-    out += erased;
+    const auto written = [&] {
+        Trial trial;
+        for (int c = from; c <= last; ++c) {
+            if (!differs(wanted, row, c)) continue;
+            moveTo({row, c}, trial.bytes, &wanted);
+            writeCell(row, c, wanted[c - 1], trial.bytes);
+        }
+        return trial;
+    };
+    const auto erased = [&] {
+        Trial trial;
+        moveTo({row, from}, trial.bytes, &wanted);
+        setAttribute(wanted[from - 1].attr, trial.bytes);
+        trial.bytes += toEdge ? std::string(kEraseLineEnd) : csi(last - from + 1, 'X');
+        std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
+                  shown_.rows[row - 1].begin() + (from - 1));
+        // An erase leaves the cursor at the run's start; writing leaves it after the run.
+        if (!toEdge)
+            trial.later = cursorMotion(shown_.pen.at, {row, last + 1}, scrollBottom()).size();
+        return trial;
+    };
+    // An erase takes at least its three bytes (CSI K, CSI X).
+    out +=
+        shorterDraw(written, erased, [](std::size_t cost) { return cost > kEraseLineEnd.size(); });
     return last;
 }
 

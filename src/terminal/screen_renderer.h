@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/display.h"
 #include "console/text_screen.h"
@@ -57,6 +58,25 @@ private:
         Pen pen;
     };
 
+    // One way of drawing a change: its bytes, and what it costs later (a cursor move back).
+    struct Trial {
+        std::string bytes;
+        std::size_t later = 0;
+        std::size_t cost() const { return bytes.size() + later; }
+    };
+    // The screen's commonest erasable blank, and the cells an erase cannot show.
+    struct Blank {
+        int attr;
+        int unerasableCells;
+    };
+
+    // Draws one change two ways from the same shown frame and keeps the cheaper, the first
+    // on a tie; the shown frame is then what the kept bytes leave on the terminal. The
+    // second is tried only where `mayBeShorter(cost of the first)` holds: it must hold
+    // wherever the second could cost less, so the bytes are the same as trying always.
+    template <typename First, typename Second, typename MayBeShorter>
+    std::string shorterDraw(First first, Second second, MayBeShorter mayBeShorter);
+
     bool fits() const;
     bool fillsTerminal() const;
     int drawnRows() const;
@@ -69,9 +89,11 @@ private:
     int cellsToRedraw(const TextScreen& screen, int scrolls) const;
     std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
-    int commonBlank(const TextScreen& screen) const;
+    Blank commonBlank(const TextScreen& screen) const;
+    std::size_t clearedFrameAtLeast(const Blank& blank) const;
     std::string clearedFrame(const TextScreen& screen, int attr);
     void drawRows(const TextScreen& screen, std::string& out);
+    bool unchanged(const ScreenRow& wanted, int row) const;
     void drawSpan(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
