@@ -35,6 +35,21 @@ CursorPos shownCursor(CursorPos cursor) {
     return {cursor.row, std::min(cursor.column, kScreenColumns)};
 }
 
+// Glyphs and colour changes only: a visible cursor just steps along as they are written.
+bool writesInPlace(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x1b) {
+            if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return false;
+            i = bytes.find_first_not_of("0123456789;", i + 2);
+            if (i == std::string_view::npos || bytes[i] != 'm') return false;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ScreenRenderer::ScreenRenderer(TerminalTraits traits)
@@ -60,7 +75,7 @@ std::string ScreenRenderer::render(TextScreen& screen, CursorShape cursor) {
     if (needsSetup_) body += setup();
     body += drawFrame(screen);
     std::string out;
-    if (!body.empty() && cursorVisible_) {
+    if (!body.empty() && cursorVisible_ && !staysInPlace(screen, cursor, body)) {
         out += kHideCursor;
         cursorVisible_ = false;
     }
@@ -86,6 +101,15 @@ void ScreenRenderer::invalidate(int rows, int columns) {
     traits_.rows = sized ? rows : kScreenRows;
     traits_.columns = sized ? columns : kScreenColumns;
     needsSetup_ = true;
+}
+
+// The cursor, shown where the frame starts, only steps along the frame to where it is
+// shown next: it need not be hidden for it.
+bool ScreenRenderer::staysInPlace(const TextScreen& screen, CursorShape cursor,
+                                  std::string_view body) const {
+    const CursorPos pos = shownCursor(screen.getCursor());
+    return cursor != CursorShape::hidden && shown_.pen.at == pos && pos.row <= drawnRows() &&
+           pos.column <= drawnColumns() && writesInPlace(body);
 }
 
 bool ScreenRenderer::fits() const {

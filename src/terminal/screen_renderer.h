@@ -77,6 +77,7 @@ private:
     template <typename First, typename Second, typename MayBeShorter>
     std::string shorterDraw(First first, Second second, MayBeShorter mayBeShorter);
 
+    bool staysInPlace(const TextScreen& screen, CursorShape cursor, std::string_view body) const;
     bool fits() const;
     bool fillsTerminal() const;
     int drawnRows() const;

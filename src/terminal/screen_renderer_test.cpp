@@ -131,7 +131,7 @@ TEST_F(RendererTest, CursorShownOnlyWhileAKeyIsAwaited) {
     EXPECT_EQ(present(CursorShape::underline), "");
     EXPECT_EQ(present(CursorShape::block), "\x1b[2 q");
     screen.writeChar('7');
-    EXPECT_EQ(present(CursorShape::block), "\x1b[?25l7\x1b[?25h");
+    EXPECT_EQ(present(CursorShape::block), "7");
     EXPECT_EQ(present(CursorShape::hidden), "\x1b[?25l");
     // The pending wrap shows in column 80.
     screen.setCursor({6, 81});
@@ -139,8 +139,9 @@ TEST_F(RendererTest, CursorShownOnlyWhileAKeyIsAwaited) {
 }
 
 // A prompt in one colour with blanks in another after it: the frame ends in the prompt's
-// colour at the cursor, so typing the first character costs no colour change.
-TEST_F(RendererTest, AnEchoedCharacterIsThirteenBytes) {
+// colour at the cursor, so a typed character goes out as its glyph alone, the visible
+// cursor stepping along with it.
+TEST_F(RendererTest, AnEchoAtTheCursorIsItsGlyphAlone) {
     screen.setForeground(15);
     screen.setBackground(1);
     screen.clearScreen();
@@ -149,12 +150,37 @@ TEST_F(RendererTest, AnEchoedCharacterIsThirteenBytes) {
     screen.printText(" POTENZA DEL TRASMETTITORE (W)? ");
     present(CursorShape::underline);
     screen.writeChar('5');
-    EXPECT_EQ(present(CursorShape::underline), "\x1b[?25l5\x1b[?25h");
+    EXPECT_EQ(present(CursorShape::underline), "5");
     // The attribute changes with nothing drawn: the change goes out before the key.
     screen.setBackground(4);
     EXPECT_EQ(present(CursorShape::underline), "\x1b[41m");
     screen.writeChar('0');
-    EXPECT_EQ(present(CursorShape::underline), "\x1b[?25l0\x1b[?25h");
+    EXPECT_EQ(present(CursorShape::underline), "0");
+    // The widest glyph, and a typed blank, in the last column.
+    screen.writeChar(0xC5);
+    EXPECT_EQ(present(CursorShape::underline), "\u253C");
+    screen.setCursor({21, 80});
+    present(CursorShape::underline);
+    screen.writeChar(' ');
+    EXPECT_EQ(present(CursorShape::underline), " ");
+}
+
+// Where the cursor must go elsewhere while the frame is drawn, it is hidden meanwhile.
+TEST_F(RendererTest, AnEchoThatMovesTheCursorHidesIt) {
+    screen.setCursor({3, 1});
+    screen.printText("abcd");
+    screen.setCursor({3, 2});
+    present(CursorShape::block);
+    // Inserted: the rest of the line moves right, drawn before the new character.
+    screen.printText("Xbcd");
+    screen.setCursor({3, 3});
+    EXPECT_EQ(present(CursorShape::block), "\x1b[?25l\x1b[Cbcd\x1b[4DX\x1b[?25h");
+    // Typed at the cursor while another row changed too.
+    screen.setCursor({5, 1});
+    screen.printText("z");
+    screen.setCursor({3, 3});
+    screen.writeChar('Y');
+    EXPECT_EQ(present(CursorShape::block), "\x1b[?25l\x1b[5Hz\x1b[3;3HY\x1b[?25h");
 }
 
 TEST_F(RendererTest, AViewportScrollIsOneTerminalScroll) {
