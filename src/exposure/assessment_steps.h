@@ -20,6 +20,8 @@ namespace veldran {
 //   halveDensity                the alternative method chosen, before the halved results
 // The dialogue draws and asks between the steps, so what a fault leaves on the screen
 // depends on where each step stands; a caller without screens runs them in the same order.
+// The other figures of the results screens come from netPowerForDisplay, judgeEField and
+// mpeForDisplay, which change nothing.
 
 // The first results, or the results with the density halved for time averaging.
 enum class ResultsVariant { standard, halved };
@@ -28,8 +30,7 @@ enum class ResultsVariant { standard, halved };
 bool computeNetPower(Assessment& a);
 // Step after the ground answer: the density at the area, then the compliance distances.
 void computeDensityAndDistances(Assessment& a);
-// Step inside each results screen: eField and hField of the variant (the first results
-// derive densityWm2 before them; the halved ones keep the density halveDensity left).
+// Step inside each results screen: eField and hField; the first results derive densityWm2 too.
 void computeResultFields(Assessment& a, ResultsVariant variant);
 
 }  // namespace veldran
