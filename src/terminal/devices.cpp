@@ -13,7 +13,7 @@ namespace veldran {
 Devices::Devices() {
     const bool keyboard = ::isatty(STDIN_FILENO) == 1;
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    if (keyboard || terminal) session_.installSignalHandlers();
+    session_.installSignalHandlers();
     if (keyboard) {
         session_.useRawKeyboard(STDIN_FILENO);
     } else if (terminal) {

@@ -18,23 +18,65 @@ TerminalSession* active = nullptr;
 // cannot ask terminfo how to turn it off, and this is what every xterm-like terminal takes.
 constexpr std::string_view kKeypadNormal = "\x1b[?1l\x1b>";
 
-// SIGQUIT too: Ctrl+\ sends it where the terminal keeps its signals.
-constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                                       SIGBUS,  SIGFPE, SIGABRT};
+// Signals that end the program once the terminal is back. SIGQUIT too: Ctrl+\ sends it
+// where the terminal keeps its signals; SIGPIPE when the transcript's reader has gone. One
+// of these that the parent set to be ignored (nohup, a background job) stays ignored.
+constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::initializer_list<int> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+// Stops, from the keyboard's Ctrl+Z or from a background job's use of the terminal.
+constexpr std::initializer_list<int> kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-void handle(int signal, void (*handler)(int), int flags = 0) {
+// Every signal whose handler writes to the terminal; none of them interrupts another.
+sigset_t handledSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (auto signals : {kEndingSignals, kCrashSignals, kStopSignals}) {
+        for (int signal : signals)
+            sigaddset(&set, signal);
+    }
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+bool ignoredByParent(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;  // no SA_RESTART: a wait for a key ends and looks at the flags
+    action.sa_mask = handledSignals();
+    action.sa_flags = 0;  // no SA_RESTART: a wait for a key ends and looks at the flags
     sigaction(signal, &action, nullptr);
 }
 
-// Let the signal do what it does by default, now that the terminal is back.
-void reraise(int signal) {
+// Does what the signal does by default, now that the terminal is back: the process dies
+// or stops here, with the signal it was sent. Blocked while the handler ran, the signal is
+// taken as soon as it is unblocked.
+void actByDefault(int signal) {
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
+
+// Holds back the handled signals while the orderly restore runs.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        const sigset_t set = handledSignals();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 termios rawMode(termios mode) {
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | INLCR | ICRNL);
@@ -55,7 +97,13 @@ termios quietMode(termios mode) {
 
 TerminalSession::TerminalSession() {
     if (::pipe(wake_) == 0) {
-        for (int fd : wake_) {
+        for (int& fd : wake_) {
+            // Above the standard descriptors, whatever the parent left closed.
+            if (fd <= STDERR_FILENO) {
+                const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+                ::close(fd);
+                fd = moved;
+            }
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
             ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
@@ -65,10 +113,8 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
     restore();
-    for (int signal : kEndingSignals)
-        ::signal(signal, SIG_DFL);
-    for (int signal : {SIGINT, SIGCONT, SIGWINCH})
-        ::signal(signal, SIG_DFL);
+    for (const auto& [signal, action] : previousActions_)
+        sigaction(signal, &action, nullptr);
     active = nullptr;
     for (int fd : wake_) {
         if (fd >= 0) ::close(fd);
@@ -76,11 +122,23 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::installSignalHandlers() {
-    for (int signal : kEndingSignals)
-        handle(signal, onEndingSignal, SA_RESETHAND);
-    handle(SIGINT, onInterrupt);
-    handle(SIGCONT, onResume);
-    handle(SIGWINCH, onResize);
+    auto take = [this](int signal, void (*handler)(int)) {
+        struct sigaction previous {};
+        sigaction(signal, nullptr, &previous);
+        previousActions_.emplace_back(signal, previous);
+        handle(signal, handler);
+    };
+    for (int signal : kEndingSignals) {
+        if (!ignoredByParent(signal)) take(signal, onEndingSignal);
+    }
+    for (int signal : kCrashSignals)
+        take(signal, onEndingSignal);
+    for (int signal : kStopSignals) {
+        if (!ignoredByParent(signal)) take(signal, onStop);
+    }
+    if (!ignoredByParent(SIGINT)) take(SIGINT, onInterrupt);
+    take(SIGCONT, onResume);
+    take(SIGWINCH, onResize);
 }
 
 void TerminalSession::useRawKeyboard(int fd) {
@@ -108,6 +166,7 @@ void TerminalSession::setRestoreBytes(int fd, std::string_view bytes) {
 }
 
 void TerminalSession::restore() {
+    const SignalsHeld held;
     if (restored_.test_and_set()) return;
     // Display modes first, then the input the terminal still holds, then its settings.
     writeRestoreBytes();
@@ -127,10 +186,15 @@ void TerminalSession::clearWake() {
 
 void TerminalSession::restoreFromSignal() {
     if (restored_.test_and_set()) return;
+    giveBackFromSignal();
+    if (ttyFd_ >= 0) ::tcflush(ttyFd_, TCIFLUSH);
+}
+
+// What the shell must find while the program is stopped or gone: modes, cursor, settings.
+void TerminalSession::giveBackFromSignal() const {
     writeRestoreBytes();
     if (ttyFd_ < 0) return;
     if (!interruptsBySignal_) writeAll(ttyFd_, kKeypadNormal);
-    ::tcflush(ttyFd_, TCIFLUSH);
     ::tcsetattr(ttyFd_, TCSANOW, &saved_);
 }
 
@@ -138,6 +202,14 @@ void TerminalSession::writeRestoreBytes() const {
     if (outputFd_ < 0) return;
     const RestoreBytes& current = restoreBytes_[static_cast<std::size_t>(currentBytes_.load())];
     writeAll(outputFd_, std::string_view(current.bytes.data(), current.size));
+}
+
+// The shell may have set the terminal up for itself while the program was stopped; the
+// display repaints all at the next wait for a key.
+void TerminalSession::resumeFromSignal() {
+    if (!restored_.test()) applyMode();
+    resumed_.store(true);
+    wake();
 }
 
 void TerminalSession::applyMode() const {
@@ -152,8 +224,21 @@ void TerminalSession::wake() const {
 void TerminalSession::onEndingSignal(int signal) {
     const int savedErrno = errno;
     if (active != nullptr) active->restoreFromSignal();
+    actByDefault(signal);
     errno = savedErrno;
-    reraise(signal);
+}
+
+void TerminalSession::onStop(int signal) {
+    const int savedErrno = errno;
+    TerminalSession* session = active;
+    const bool holding = session != nullptr && !session->restored_.test();
+    if (holding) session->giveBackFromSignal();
+    actByDefault(signal);
+    // Continued, or the stop was dropped (an orphaned process group): the terminal is
+    // taken again as after SIGCONT.
+    handle(signal, onStop);
+    if (holding) session->resumeFromSignal();
+    errno = savedErrno;
 }
 
 void TerminalSession::onInterrupt(int signal) {
@@ -163,19 +248,14 @@ void TerminalSession::onInterrupt(int signal) {
         active->wake();
     } else {
         if (active != nullptr) active->restoreFromSignal();
-        reraise(signal);
+        actByDefault(signal);
     }
     errno = savedErrno;
 }
 
 void TerminalSession::onResume(int) {
     const int savedErrno = errno;
-    if (active != nullptr) {
-        // The shell may have set the terminal up for itself while the program was stopped.
-        if (!active->restored_.test()) active->applyMode();
-        active->resumed_.store(true);
-        active->wake();
-    }
+    if (active != nullptr) active->resumeFromSignal();
     errno = savedErrno;
 }
 

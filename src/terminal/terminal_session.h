@@ -7,13 +7,16 @@
 #include <csignal>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace veldran {
 
 // The terminal settings and display modes the program changes, and the one restore that
-// gives them back on every way out: the orderly end, SIGTERM, SIGHUP and SIGQUIT, SIGINT
-// where it is not the interruption, and crashes (there with async-signal-safe calls only). At most
-// one session exists at a time.
+// gives them back on every way out: the orderly end, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE,
+// SIGINT where it is not the interruption, and crashes (there with async-signal-safe calls
+// only). A stop (SIGTSTP, SIGTTIN, SIGTTOU) gives them back until SIGCONT. At most one
+// session exists at a time.
 class TerminalSession {
 public:
     TerminalSession();
@@ -21,7 +24,8 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Handles SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGCONT, SIGWINCH and the crash signals.
+    // Handles the ending, stop and crash signals, SIGINT, SIGCONT and SIGWINCH; a signal the
+    // parent ignored stays ignored (except the crashes).
     void installSignalHandlers();
     // Keys are read from the terminal `fd`: raw mode, so every control key arrives as a key.
     void useRawKeyboard(int fd);
@@ -53,10 +57,13 @@ private:
     };
 
     static void onEndingSignal(int signal);
+    static void onStop(int signal);
     static void onInterrupt(int signal);
     static void onResume(int signal);
     static void onResize(int signal);
     void restoreFromSignal();
+    void giveBackFromSignal() const;
+    void resumeFromSignal();
     void writeRestoreBytes() const;
     void applyMode() const;
     void wake() const;
@@ -75,6 +82,7 @@ private:
     std::atomic<bool> resumed_{false};
     std::atomic<bool> interrupted_{false};
     std::function<void()> keyboardStop_;
+    std::vector<std::pair<int, struct sigaction>> previousActions_;
 };
 
 }  // namespace veldran

@@ -39,7 +39,15 @@ std::vector<std::string> childEnvironment(const RunOptions& options) {
 
 [[noreturn]] void startProgram(int slave, const RunOptions& options,
                                const std::vector<std::string>& env) {
-    if (::login_tty(slave) != 0) ::_exit(126);
+    if (options.asJob) {
+        if (::setpgid(0, 0) != 0) ::_exit(126);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            if (::dup2(slave, fd) < 0) ::_exit(126);
+        }
+        ::close(slave);
+    } else if (::login_tty(slave) != 0) {
+        ::_exit(126);
+    }
     if (!options.inputFile.empty()) {
         const int input = ::open(options.inputFile.c_str(), O_RDONLY);
         if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) ::_exit(126);

@@ -25,6 +25,9 @@ struct RunOptions {
     const char* term = "xterm-256color";  // null: TERM unset
     // Standard input from this file instead of the terminal (standard output stays on it).
     std::string inputFile;
+    // As a shell's job: its own process group in the test's session, so a stop signal
+    // stops it (a session of its own would be an orphaned group, where stops are dropped).
+    bool asJob = false;
 };
 
 // The built program on an 80 x 25 pseudo-terminal, its output fed into libvterm.
