@@ -9,9 +9,19 @@ namespace {
 
 using LD = long double;
 
+// Impedance of free space, ohm, rounded as FCC OET Bulletin 65 takes it for a plane wave
+// (S = E^2 / 377, H = S / E).
 constexpr float kFreeSpaceOhm = 377.0f;
+// Below these fields the station is taken to give no significant exposure at all: the
+// dialogue shows its zero-power screen instead of results.
 constexpr float kMinimumHField = 0.0016f;  // A/m
 constexpr float kMinimumEField = 0.0001f;  // V/m
+
+// Density = factor x EIRP / (pi R^2). Free space: 1 / (4 pi R^2), FCC OET Bulletin 65.
+// With ground reflection the EPA's field factor 1.6 squares to 2.56 times that:
+// 2.56 / 4 = 0.64.
+constexpr float kGroundFactorFreeSpace = 0.25f;
+constexpr float kGroundFactorReflection = 0.64f;
 
 // A square as the general power function, as every density formula takes it.
 LD square(float x) {
@@ -41,7 +51,7 @@ void convertDistance(Assessment& a) {
 
 void applyGroundAnswer(Assessment& a) {
     const bool reflection = a.groundAnswer == "S" || a.groundAnswer == "s";
-    a.groundFactor = reflection ? 0.64f : 0.25f;
+    a.groundFactor = reflection ? kGroundFactorReflection : kGroundFactorFreeSpace;
     a.groundLabel = reflection ? "CON" : "SENZA";
 }
 
