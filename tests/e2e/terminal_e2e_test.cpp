@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "e2e/model_run.h"
 #include "e2e/terminal_run.h"
@@ -146,6 +151,27 @@ TEST_P(TerminalTest, IntroductionAndResultsInTheChosenColourForm) {
     expectQuestion(run, results);
     ASSERT_EQ(run.rowText(24), " DESIDERI RIFARE IL CALCOLO COL METODO ALTERNATIVO (S/N) ?");
     expectColoursInForm(run, GetParam());
+}
+
+// A terminal whose entry announces direct colour gets 24-bit colours without COLORTERM.
+TEST(ColourFromTerminfo, DirectColourEntryGives24BitColours) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("veldran-e2e-terminfo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "direct.src") << "vt-direct|an xterm that announces direct colour,\n"
+                                         "\tRGB, colors#0x1000000, use=xterm-256color,\n";
+    const std::string tic =
+        "tic -x -o '" + dir.string() + "' '" + (dir / "direct.src").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(tic.c_str()), 0) << "tic could not compile the entry";
+    RunOptions o;
+    o.term = "vt-direct";
+    o.terminfo = dir.string();
+    {
+        TerminalRun run(o);
+        EXPECT_EQ(run.waitForScreen(runModel({}).screen), "");
+        expectColoursInForm(run, ColourMode::trueColour);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_P(TerminalTest, RefusedNumberOnRow24ScrollsTheViewportOnly) {

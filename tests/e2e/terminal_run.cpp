@@ -31,6 +31,7 @@ std::vector<std::string> childEnvironment(const RunOptions& options) {
     if (options.term != nullptr) env.push_back(std::string("TERM=") + options.term);
     if (options.trueColour) env.push_back("COLORTERM=truecolor");
     if (options.noColour) env.push_back("NO_COLOR=1");
+    if (!options.terminfo.empty()) env.push_back("TERMINFO=" + options.terminfo);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME"}) {
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     }

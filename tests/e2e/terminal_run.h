@@ -23,6 +23,7 @@ struct RunOptions {
     bool trueColour = false;              // COLORTERM=truecolor, else COLORTERM unset
     bool noColour = false;                // NO_COLOR=1
     const char* term = "xterm-256color";  // null: TERM unset
+    std::string terminfo;                 // TERMINFO, the entries' directory, when not empty
     // Standard input from this file instead of the terminal (standard output stays on it).
     std::string inputFile;
     // As a shell's job: its own process group in the test's session, so a stop signal
