@@ -37,7 +37,8 @@ void expectGivenBack(const TerminalRun& run) {
     EXPECT_TRUE(run.cursorVisible());
 }
 
-// Each way out runs with 24-bit colours and with the 16 ANSI colours.
+// Each way out runs with 24-bit colours and with the 256-colour palette (xterm-256color's
+// entry, without COLORTERM).
 class WaysOut : public ::testing::TestWithParam<bool> {
 protected:
     RunOptions options() const {
@@ -48,7 +49,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(ColourModes, WaysOut, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "truecolor" : "ansi16"; });
+                         [](const auto& info) { return info.param ? "truecolor" : "palette256"; });
 
 TEST_P(WaysOut, FatalErrorReportAsksForAKeyAndGivesTheTerminalBack) {
     TerminalRun run(options());
