@@ -1,5 +1,8 @@
 #include "terminal/byte_key_source.h"
 
+#include <cerrno>
+
+#include "fault/stream_failure.h"
 #include "terminal/fd_io.h"
 #include "terminal/terminal_session.h"
 
@@ -55,7 +58,10 @@ bool ByteKeySource::fill(int timeoutMs) {
     const ssize_t got = readSome(fd_, buffer_.data(), buffer_.size());
     start_ = 0;
     end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-    ended_ = got <= 0;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // not yet
+    // Not the end of the answers but a fault of the input (a directory, a device error).
+    if (got < 0) throw StreamFailure{StreamFailure::Direction::read, errno};
+    ended_ = got == 0;
     return true;
 }
 

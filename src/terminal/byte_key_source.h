@@ -12,7 +12,7 @@ class TerminalSession;
 
 // Keys from redirected input (a file or a pipe): each byte is the key of that code. LF, CR
 // and CR LF each end a line as one Enter, so files with either line end answer the
-// questions; byte 3 is Ctrl+C.
+// questions; byte 3 is Ctrl+C. A read error other than the end throws StreamFailure.
 class ByteKeySource : public KeySource {
 public:
     // Reads `fd`, which it does not close.

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "console/text_screen.h"
+#include "fault/stream_failure.h"
 #include "terminal/byte_key_source.h"
 #include "terminal/transcript_display.h"
 #include "terminal/tty_display.h"
@@ -10,9 +14,19 @@
 
 namespace veldran {
 
+namespace {
+
+// A terminal that can show no more than plain lines (an editor's shell buffer, a log).
+bool dumbTerminal() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+}  // namespace
+
 Devices::Devices() {
     const bool keyboard = ::isatty(STDIN_FILENO) == 1;
-    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1 && !dumbTerminal();
     session_.installSignalHandlers();
     if (keyboard) {
         session_.useRawKeyboard(STDIN_FILENO);
@@ -27,6 +41,7 @@ Devices::Devices() {
     } else {
         auto transcript = std::make_unique<TranscriptDisplay>(STDOUT_FILENO);
         transcript_ = transcript.get();
+        session_.setHeldOutput(transcript->heldOutput());
         display_ = std::move(transcript);
     }
     auto repaint = [tty = tty_] {
@@ -58,7 +73,11 @@ void Devices::show(TextScreen& screen) {
 }
 
 void Devices::restore(TextScreen& screen) {
-    display_->restore(screen);
+    try {
+        display_->restore(screen);
+    } catch (const StreamFailure&) {
+        // Only on the way out after another failure, which is the one reported.
+    }
     session_.restore();
 }
 

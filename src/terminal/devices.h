@@ -12,9 +12,9 @@ class TextScreen;
 class TtyDisplay;
 class TranscriptDisplay;
 
-// The key source and display for what standard input and output turned out to be, and the
-// one owner of the terminal's hand-back: whatever way the run ends, the destructor leaves
-// the terminal as it was found.
+// The key source and display for what standard input and output turned out to be (a
+// terminal with TERM=dumb gets the plain transcript), and the one owner of the terminal's
+// hand-back: whatever way the run ends, the destructor leaves the terminal as it was found.
 class Devices {
 public:
     // Takes the terminal (raw keyboard, quiet screen, signal handlers) where there is one.
@@ -29,7 +29,7 @@ public:
     // its top-left corner, or the transcript follows its rows.
     void show(TextScreen& screen);
     // Gives the terminal back now, the last frame of `screen` first; only the first
-    // call does anything.
+    // call does anything. Throws nothing: it serves the ways out after a failure.
     void restore(TextScreen& screen);
 
 private:

@@ -8,6 +8,8 @@
 #include <initializer_list>
 
 #include "terminal/fd_io.h"
+#include "terminal/held_output.h"
+#include "terminal/signals_held.h"
 
 namespace veldran {
 namespace {
@@ -18,31 +20,12 @@ TerminalSession* active = nullptr;
 // cannot ask terminfo how to turn it off, and this is what every xterm-like terminal takes.
 constexpr std::string_view kKeypadNormal = "\x1b[?1l\x1b>";
 
-// Signals that end the program once the terminal is back. SIGQUIT too: Ctrl+\ sends it
-// where the terminal keeps its signals; SIGPIPE when the transcript's reader has gone. One
-// of these that the parent set to be ignored (nohup, a background job) stays ignored.
-constexpr std::initializer_list<int> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::initializer_list<int> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
-// Stops, from the keyboard's Ctrl+Z or from a background job's use of the terminal.
-constexpr std::initializer_list<int> kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
-
-// Every signal whose handler writes to the terminal; none of them interrupts another.
-sigset_t handledSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (auto signals : {kEndingSignals, kCrashSignals, kStopSignals}) {
-        for (int signal : signals)
-            sigaddset(&set, signal);
-    }
-    sigaddset(&set, SIGINT);
-    return set;
-}
-
 bool ignoredByParent(int signal) {
     struct sigaction current {};
     return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// None of the handlers interrupts another.
 void handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -62,21 +45,6 @@ void actByDefault(int signal) {
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
-
-// Holds back the handled signals while the orderly restore runs.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        const sigset_t set = handledSignals();
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
 
 termios rawMode(termios mode) {
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | INLCR | ICRNL);
@@ -185,6 +153,7 @@ void TerminalSession::clearWake() {
 // Only async-signal-safe calls from here on.
 
 void TerminalSession::restoreFromSignal() {
+    if (held_ != nullptr) held_->writeFromSignal();
     if (restored_.test_and_set()) return;
     giveBackFromSignal();
     if (ttyFd_ >= 0) ::tcflush(ttyFd_, TCIFLUSH);

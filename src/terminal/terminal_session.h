@@ -12,6 +12,8 @@
 
 namespace veldran {
 
+class HeldOutput;
+
 // The terminal settings and display modes the program changes, and the one restore that
 // gives them back on every way out: the orderly end, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE,
 // SIGINT where it is not the interruption, and crashes (there with async-signal-safe calls
@@ -35,6 +37,8 @@ public:
     // The bytes written to `fd` first at any way out (display modes, cursor); a display
     // keeps them up to date after each present. At most kMaxRestoreBytes are kept.
     void setRestoreBytes(int fd, std::string_view bytes);
+    // Written out first when a signal ends the program: a transcript's rows not yet written.
+    void setHeldOutput(const HeldOutput* held) { held_ = held; }
     // Run at the orderly end while the keyboard is still raw, after input is drained.
     void setKeyboardStop(std::function<void()> stop) { keyboardStop_ = std::move(stop); }
     // Gives everything back; only the first call does anything.
@@ -82,6 +86,7 @@ private:
     std::atomic<bool> resumed_{false};
     std::atomic<bool> interrupted_{false};
     std::function<void()> keyboardStop_;
+    const HeldOutput* held_ = nullptr;
     std::vector<std::pair<int, struct sigaction>> previousActions_;
 };
 

@@ -1,16 +1,19 @@
 #include "terminal/transcript_display.h"
 
-#include "terminal/fd_io.h"
+#include <cerrno>
+
+#include "fault/stream_failure.h"
 
 namespace veldran {
 
 TranscriptDisplay::TranscriptDisplay(int fd)
-    : TranscriptDisplay([fd](std::string_view bytes) { writeAll(fd, bytes); }) {}
+    : held_(std::make_unique<HeldOutput>(fd)), glyphs_(makeGlyphTable(true, "UTF-8")) {}
 
 TranscriptDisplay::TranscriptDisplay(Sink sink)
     : sink_(std::move(sink)), glyphs_(makeGlyphTable(true, "UTF-8")) {}
 
 void TranscriptDisplay::present(TextScreen& screen, CursorShape) {
+    flush();
     screen.markRendered();
 }
 
@@ -19,6 +22,7 @@ void TranscriptDisplay::restore(TextScreen& screen) {
     restored_ = true;
     const std::string line = lineOf(screen.row(screen.getCursor().row));
     if (!line.empty()) writeLine(line);
+    flush();
 }
 
 void TranscriptDisplay::rowLeft(const ScreenRow& row) {
@@ -46,7 +50,20 @@ void TranscriptDisplay::writeLine(const std::string& line) {
     if (pageBreakDue_) bytes = "\f\n";
     pageBreakDue_ = false;
     pageHasRows_ = true;
-    sink_(bytes + line + '\n');
+    bytes += line + '\n';
+    if (failed_) return;
+    if (sink_) {
+        sink_(bytes);
+    } else if (!held_->append(bytes)) {
+        flush();
+        held_->append(bytes);  // a line is far smaller than a block
+    }
+}
+
+void TranscriptDisplay::flush() {
+    if (failed_ || held_ == nullptr || held_->flush()) return;
+    failed_ = true;
+    throw StreamFailure{StreamFailure::Direction::write, errno};
 }
 
 }  // namespace veldran

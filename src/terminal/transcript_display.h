@@ -1,35 +1,40 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/display.h"
 #include "console/text_screen.h"
 #include "terminal/glyph_table.h"
+#include "terminal/held_output.h"
 
 namespace veldran {
 
 // The display for standard output that is not a terminal: a plain UTF-8 transcript with one
-// line per screen row, written as the cursor leaves the row, and a form feed line between
+// line per screen row, made as the cursor leaves the row, and a form feed line between
 // screens. No escape sequences, no bell, no colours. Attach it to the screen as its
-// observer as well.
+// observer as well. A write that fails throws StreamFailure once; nothing is written after.
 class TranscriptDisplay : public Display, public ScreenObserver {
 public:
     // Receives the transcript's bytes.
     using Sink = std::function<void(std::string_view)>;
 
-    // Writes to a file descriptor, which it does not close.
+    // Writes to a file descriptor, which it does not close, in large blocks: each written
+    // when full, before each wait for a key and at the end.
     explicit TranscriptDisplay(int fd);
-    // Hands the bytes to a sink (a test's string, for instance).
+    // Hands each line to a sink as it is made (a test's string, for instance).
     explicit TranscriptDisplay(Sink sink);
 
-    // Nothing to show between rows; only marks the screen rendered.
+    // Writes out the rows made so far (a key is awaited) and marks the screen rendered.
     void present(TextScreen& screen, CursorShape cursor) override;
     // Always: this display exists for output that is not a terminal.
     bool outputRedirected() const override { return true; }
-    // Writes the cursor's row, which no line end has written yet, once.
+    // Writes the cursor's row, which no line end has written yet, once, and the rest.
     void restore(TextScreen& screen) override;
+    // The rows not yet written, for a signal that ends the program; null with a sink.
+    const HeldOutput* heldOutput() const { return held_.get(); }
 
     // Writes the row as one line, trailing blanks removed.
     void rowLeft(const ScreenRow& row) override;
@@ -39,8 +44,11 @@ public:
 private:
     std::string lineOf(const ScreenRow& row) const;
     void writeLine(const std::string& line);
+    void flush();
 
     Sink sink_;
+    std::unique_ptr<HeldOutput> held_;
+    bool failed_ = false;
     GlyphTable glyphs_;
     bool pageHasRows_ = false;
     bool pageBreakDue_ = false;

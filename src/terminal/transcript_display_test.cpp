@@ -1,9 +1,14 @@
 #include "terminal/transcript_display.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <array>
+
+#include "fault/stream_failure.h"
 
 namespace veldran {
 namespace {
@@ -96,6 +101,45 @@ TEST(Transcript, WritesToAFileDescriptor) {
     EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "\xC3\xA9\n");
     close(pipeFds[0]);
+}
+
+// Rows go out in blocks: none before a key is awaited, all of them then.
+TEST(Transcript, HoldsRowsUntilAKeyIsAwaited) {
+    std::array<int, 2> pipeFds{};
+    ASSERT_EQ(pipe2(pipeFds.data(), O_NONBLOCK), 0);
+    TextScreen screen;
+    TranscriptDisplay display(pipeFds[1]);
+    screen.setObserver(&display);
+    screen.printLine("uno");
+    screen.printLine("due");
+    char buffer[16] = {};
+    EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), -1);
+    display.present(screen, CursorShape::underline);
+    EXPECT_EQ(read(pipeFds[0], buffer, sizeof buffer), 8);
+    EXPECT_STREQ(buffer, "uno\ndue\n");
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
+// A failed write is reported once, with its cause; the display writes nothing after it.
+TEST(Transcript, AFailedWriteThrowsOnce) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    TextScreen screen;
+    TranscriptDisplay display(full);
+    screen.setObserver(&display);
+    screen.printLine("uno");
+    try {
+        display.present(screen, CursorShape::underline);
+        ADD_FAILURE() << "no failure reported";
+    } catch (const StreamFailure& failure) {
+        EXPECT_EQ(failure.direction, StreamFailure::Direction::write);
+        EXPECT_EQ(failure.error, ENOSPC);
+    }
+    screen.printLine("due");
+    EXPECT_NO_THROW(display.present(screen, CursorShape::underline));
+    EXPECT_NO_THROW(display.restore(screen));
+    close(full);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "fault/stream_failure.h"
 #include "terminal/colour_sgr.h"
 #include "terminal/fd_io.h"
 #include "terminal/terminal_session.h"
@@ -47,7 +49,7 @@ void TtyDisplay::start() {
 }
 
 void TtyDisplay::present(TextScreen& screen, CursorShape cursor) {
-    if (restored_) return;
+    if (restored_ || failed_) return;
     takeInvalidation();
     lastScreen_ = &screen;
     lastCursor_ = cursor;
@@ -78,7 +80,9 @@ bool TtyDisplay::takeInvalidation() {
 }
 
 void TtyDisplay::send(const std::string& bytes) {
-    if (!bytes.empty()) writeAll(fd_, bytes);
+    if (failed_ || bytes.empty() || writeAll(fd_, bytes)) return;
+    failed_ = true;
+    throw StreamFailure{StreamFailure::Direction::write, errno};
 }
 
 }  // namespace veldran

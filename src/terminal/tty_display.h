@@ -12,7 +12,8 @@ class TerminalSession;
 // must have been called).
 TerminalTraits terminalTraits(int fd);
 
-// The screen shown on a real terminal: each present is one write() of what changed.
+// The screen shown on a real terminal: each present is one write() of what changed. A write
+// that fails throws StreamFailure once; nothing is written after it.
 class TtyDisplay : public Display {
 public:
     // Writes to the terminal `fd`; the session must outlive this display.
@@ -36,6 +37,7 @@ private:
     TextScreen* lastScreen_ = nullptr;
     CursorShape lastCursor_ = CursorShape::hidden;
     bool restored_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace veldran

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -64,6 +65,7 @@ bool TtyKeySource::readAvailable(int timeoutMs) {
     }
     std::array<char, 256> bytes;
     const ssize_t got = readSome(fd_, bytes.data(), bytes.size());
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // not yet
     // The terminal has gone (end of file or an error such as a hang-up).
     if (got <= 0) ended_ = true;
     if (got > 0) decoder_.push(std::string_view(bytes.data(), static_cast<std::size_t>(got)));

@@ -54,6 +54,7 @@ std::vector<std::string> childEnvironment(const RunOptions& options) {
         if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) ::_exit(126);
         ::close(input);
     }
+    if (options.ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
     std::vector<char*> envp;
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
@@ -132,6 +133,7 @@ void TerminalRun::readOutput(int timeoutMs) {
     for (;;) {
         const ssize_t got = ::read(master_, bytes.data(), bytes.size());
         if (got <= 0) return;
+        output_.append(bytes.data(), static_cast<std::size_t>(got));
         vterm_input_write(vt_, bytes.data(), static_cast<std::size_t>(got));
     }
 }

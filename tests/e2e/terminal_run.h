@@ -29,6 +29,8 @@ struct RunOptions {
     // As a shell's job: its own process group in the test's session, so a stop signal
     // stops it (a session of its own would be an orphaned group, where stops are dropped).
     bool asJob = false;
+    // Started with SIGHUP ignored, as nohup starts a program.
+    bool ignoreHangUp = false;
 };
 
 // The built program on an 80 x 25 pseudo-terminal, its output fed into libvterm.
@@ -66,6 +68,8 @@ public:
     void setSettings(const termios& settings);
     void writeAsShell(std::string_view bytes);
 
+    // Every byte the program wrote to the terminal so far.
+    const std::string& output() const { return output_; }
     // One emulated row as UTF-8, trailing blanks removed.
     std::string rowText(int row) const;
     // 1-based, like the screen model.
@@ -104,6 +108,7 @@ private:
     bool cursorVisible_ = true;
     int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
     int bells_ = 0;
+    std::string output_;
 };
 
 // Two sets of terminal settings compared field by field; empty when they are the same.
