@@ -97,6 +97,8 @@ struct CaseResult {
     int configurationIndex = 0;  // 0-based, into Station::configurations
     std::string name;
     std::string group;
+    GivenDistance givenDistance;  // the distance and frequency of this case as given
+    GivenFrequency givenFrequency;
     UsedInputs inputs;
     std::optional<Insignificance> insignificant;  // set: no significant exposure
     DialogueValues dialogue;  // set as far as the dialogue gets (its zero-power screen stops it)
@@ -133,6 +135,7 @@ struct StationEvaluation {
     std::string callsign;
     std::string name;
     std::vector<LimitSet> limits;
+    std::vector<ConfigurationInput> configurations;  // as given
     std::vector<CaseResult> cases;
     std::vector<GroupResult> groups;
     int withinCount = 0;  // cases within every set

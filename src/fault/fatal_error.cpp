@@ -7,8 +7,9 @@ namespace veldran {
 namespace {
 
 // Area 0001: transmitter chain; 0002: field at the area; 0003: limits; 0010: screen;
-// 0011: line input. A code is never reused: the gaps are steps that can no longer fail.
-constexpr std::array<std::pair<FaultSite, const char*>, 28> kLocations{{
+// 0011: line input; 0020: the evaluation command's own steps. A code is never reused: the gaps
+// are steps that can no longer fail.
+constexpr std::array<std::pair<FaultSite, const char*>, 38> kLocations{{
     {FaultSite::powerDbw, "0001:0010"},
     {FaultSite::totalLoss, "0001:0020"},
     {FaultSite::netPowerDbw, "0001:0030"},
@@ -37,6 +38,16 @@ constexpr std::array<std::pair<FaultSite, const char*>, 28> kLocations{{
     {FaultSite::foregroundColour, "0010:0010"},
     {FaultSite::backgroundColour, "0010:0020"},
     {FaultSite::inputEnded, "0011:0010"},
+    {FaultSite::dutyFromOption, "0020:0010"},
+    {FaultSite::gainFromDbd, "0020:00A0"},
+    {FaultSite::limitValue, "0020:0020"},
+    {FaultSite::limitRatio, "0020:0030"},
+    {FaultSite::dayAverage, "0020:0040"},
+    {FaultSite::limitDistance, "0020:0050"},
+    {FaultSite::nearField, "0020:0060"},
+    {FaultSite::erp, "0020:0070"},
+    {FaultSite::exemptionThreshold, "0020:0080"},
+    {FaultSite::groupSum, "0020:0090"},
 }};
 
 }  // namespace

@@ -42,6 +42,16 @@ enum class FaultSite {
     foregroundColour,
     backgroundColour,
     inputEnded,
+    dutyFromOption,
+    gainFromDbd,
+    limitValue,
+    limitRatio,
+    dayAverage,
+    limitDistance,
+    nearField,
+    erp,
+    exemptionThreshold,
+    groupSum,  // the last: the location-code test walks up to it
 };
 
 // The location code of a step, "AAAA:BBBB": area of the program, then the step within it.

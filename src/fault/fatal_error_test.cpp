@@ -11,7 +11,7 @@ namespace {
 
 TEST(FatalErrorTest, EveryStepHasItsOwnWellFormedLocationCode) {
     std::set<std::string> seen;
-    for (int s = 0; s <= static_cast<int>(FaultSite::inputEnded); ++s) {
+    for (int s = 0; s <= static_cast<int>(FaultSite::groupSum); ++s) {
         const std::string code = locationCode(static_cast<FaultSite>(s));
         EXPECT_TRUE(std::regex_match(code, std::regex("[0-9A-F]{4}:[0-9A-F]{4}"))) << code;
         EXPECT_NE(code, "0000:0000") << "step " << s << " has no code";

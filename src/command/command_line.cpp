@@ -1,0 +1,319 @@
+#include "command/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <sstream>
+
+#include "command/configuration_draft.h"
+#include "command/evaluation.h"
+#include "command/input_error.h"
+#include "command/limit_table.h"
+#include "command/messages.h"
+#include "command/output_format.h"
+#include "command/station_file.h"
+
+#ifndef VELDRAN_VERSION
+#define VELDRAN_VERSION "0"
+#endif
+
+namespace veldran::command {
+namespace {
+
+constexpr const char* kProgram = "veldran";
+
+// The options of `evaluate` as typed; numbers stay text so they are read as the dialogue
+// reads its answers, to the nearest float.
+struct EvaluateOptions {
+    std::string station;
+    std::string power, mode, duty, gain, gainDbd, loss, lineLoss, balunLoss, swrMeterLoss, wallLoss,
+        hoursPerDay;
+    std::vector<std::string> distances, frequencies, bands;
+    bool ground = false;
+    bool noGround = false;
+    bool halve = false;
+    std::string limits = "dm381,fcc";
+    std::string format = "text";
+    std::string lang;
+};
+
+// The --lang value, read before the options are built so that the help is in it.
+Language chosenLanguage(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string value;
+        if (args[i] == "--lang" && i + 1 < args.size()) value = args[i + 1];
+        if (args[i].starts_with("--lang=")) value = args[i].substr(7);
+        if (value == "en") return Language::english;
+        if (value == "it") return Language::italian;
+    }
+    return localeLanguage();
+}
+
+std::string limitSetsHelp() {
+    std::string help = _("limit sets, comma-separated, or all:");
+    for (const LimitSet set : kAllLimitSets)
+        help += "\n  " + std::string(limitSetName(set)) + ": " + std::string(limitSetSource(set));
+    return help;
+}
+
+void translateLabels(CLI::App& app) {
+    auto f = app.get_formatter();
+    f->label("Usage", _("Usage"));
+    f->label("OPTIONS", _("OPTIONS"));
+    f->label("Options", _("Options"));
+    f->label("SUBCOMMAND", _("SUBCOMMAND"));
+    f->label("Subcommands", _("Subcommands"));
+    f->label("REQUIRED", _("REQUIRED"));
+    f->label("Excludes", _("Excludes"));
+    f->label("TEXT", "");
+    f->column_width(34);
+}
+
+CLI::App* addEvaluate(CLI::App& app, EvaluateOptions& o) {
+    CLI::App* sub = app.add_subcommand(
+        "evaluate", _("every configuration of a station against the exposure limits"));
+    sub->set_help_flag("-h,--help", _("print this help and exit"));
+    sub->set_version_flag("--version", std::string(kProgram) + " " + VELDRAN_VERSION,
+                          _("print the version and exit"));
+    sub->allow_extras();
+    sub->add_option("--station", o.station, _("station file (TOML) with every configuration"))
+        ->option_text("FILE");
+    sub->add_option("--power", o.power, _("transmitter power in W (required)"))->option_text("W");
+    sub->add_option("--mode", o.mode,
+                    _("operating mode 1-7: 1 SSB 20%, 2 SSB processed 40%, 3 CW 40%, 4 FM, "
+                      "5 RTTY, 6 AFSK, 7 carrier 100%"))
+        ->option_text("1..7");
+    sub->add_option("--duty", o.duty, _("duty factor, 0 < F <= 1 (default 1)"))->option_text("F");
+    sub->add_option("--gain", o.gain, _("antenna gain in dBi"))->option_text("DBI");
+    sub->add_option("--gain-dbd", o.gainDbd, _("antenna gain in dBd (dBi = dBd + 2.15)"))
+        ->option_text("DBD");
+    sub->add_option("--loss", o.loss, _("total loss in dB"))->option_text("DB");
+    sub->add_option("--line-loss", o.lineLoss, _("feed-line loss in dB (default 0)"))
+        ->option_text("DB");
+    sub->add_option("--balun-loss", o.balunLoss, _("balun loss in dB (default 0)"))
+        ->option_text("DB");
+    sub->add_option("--swr-meter-loss", o.swrMeterLoss, _("SWR meter loss in dB (default 0)"))
+        ->option_text("DB");
+    sub->add_option("--wall-loss", o.wallLoss, _("wall attenuation in dB (default 0)"))
+        ->option_text("DB");
+    sub->add_option("--distance", o.distances,
+                    _("distance from the antenna in m, or with the suffix ft; several "
+                      "comma-separated"))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->option_text("D[m|ft],...");
+    sub->add_option("--frequency", o.frequencies, _("frequency in MHz; several comma-separated"))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->option_text("MHZ,...");
+    sub->add_option("--band", o.bands,
+                    _("IARU Region 1 amateur band, judged at its worst frequency: 160m 80m 60m "
+                      "40m 30m 20m 17m 15m 12m 10m 6m 4m 2m 70cm 23cm 13cm"))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->option_text("NAME,...");
+    sub->add_flag("--ground", o.ground, std::string(_("include ground reflection (the default)")));
+    sub->add_flag("--no-ground", o.noGround, std::string(_("without ground reflection")));
+    sub->add_flag("--halve", o.halve, std::string(_("halve the density for time averaging")));
+    sub->add_option("--hours-per-day", o.hoursPerDay,
+                    _("hours on the air a day, 0 < H <= 24, for 24-hour limits (default 24)"))
+        ->option_text("H");
+    sub->add_option("--limits", o.limits, limitSetsHelp())->option_text("SET,...");
+    sub->add_option("--format", o.format, _("output format (default text)"))
+        ->option_text("text|json|csv");
+    sub->add_option("--lang", o.lang,
+                    _("language of the output: it or en (default: English when the locale's "
+                      "messages are English, else Italian)"))
+        ->option_text("it|en");
+    return sub;
+}
+
+SourcePlace option(const char* name) {
+    return {"", 0, 0, name};
+}
+
+std::optional<Placed<float>> numberOption(const std::string& text, const char* name) {
+    if (text.empty()) return std::nullopt;
+    const std::optional<float> value = parseNumber(text);
+    if (!value) {
+        throw InputError(option(name),
+                         fill(_("{1}: expected a number, found \"{2}\""), {name, text}));
+    }
+    return Placed<float>{*value, option(name)};
+}
+
+// The configuration the options describe.
+Station stationFromOptions(const EvaluateOptions& o, const std::vector<LimitSet>& limits) {
+    ConfigurationDraft d;
+    d.name = _("command line");
+    d.place = option("");
+    d.power = numberOption(o.power, "--power");
+    d.mode = numberOption(o.mode, "--mode");
+    d.duty = numberOption(o.duty, "--duty");
+    d.gain = numberOption(o.gain, "--gain");
+    d.gainDbd = numberOption(o.gainDbd, "--gain-dbd");
+    d.loss = numberOption(o.loss, "--loss");
+    d.lineLoss = numberOption(o.lineLoss, "--line-loss");
+    d.balunLoss = numberOption(o.balunLoss, "--balun-loss");
+    d.swrMeterLoss = numberOption(o.swrMeterLoss, "--swr-meter-loss");
+    d.wallLoss = numberOption(o.wallLoss, "--wall-loss");
+    d.hoursPerDay = numberOption(o.hoursPerDay, "--hours-per-day");
+    if (!o.distances.empty()) {
+        Placed<std::vector<GivenDistance>> distances{{}, option("--distance")};
+        for (const std::string& text : o.distances)
+            distances.value.push_back(parseDistance(text, distances.place));
+        d.distances = distances;
+    }
+    if (!o.frequencies.empty()) {
+        Placed<std::vector<float>> frequencies{{}, option("--frequency")};
+        for (const std::string& text : o.frequencies)
+            frequencies.value.push_back(numberOption(text, "--frequency")->value);
+        d.frequencies = frequencies;
+    }
+    if (!o.bands.empty()) d.bands = Placed<std::vector<std::string>>{o.bands, option("--band")};
+    d.ground = Placed<bool>{!o.noGround, option("--ground")};
+    d.halve = Placed<bool>{o.halve, option("--halve")};
+    Station station;
+    station.limits = limits;
+    station.configurations.push_back(checkDraft(d));
+    checkStation(station);
+    return station;
+}
+
+// The configuration options that a station file replaces.
+bool anyConfigurationOption(const EvaluateOptions& o) {
+    for (const std::string* s :
+         {&o.power, &o.mode, &o.duty, &o.gain, &o.gainDbd, &o.loss, &o.lineLoss, &o.balunLoss,
+          &o.swrMeterLoss, &o.wallLoss, &o.hoursPerDay}) {
+        if (!s->empty()) return true;
+    }
+    return !o.distances.empty() || !o.frequencies.empty() || !o.bands.empty() || o.noGround ||
+           o.halve;
+}
+
+std::string faultText(const CaseFault& f) {
+    return fill(
+        _("configuration {1} (\"{2}\"): the calculation failed at step {3} ({4}): {5}"),
+        {std::to_string(f.caseIndex()), f.name(), locationCode(f.site()),
+         f.errorNumber() == errorIllegalCall ? _("logarithm of a value that is not positive")
+                                             : _("a value beyond the single-precision "
+                                                 "range"),
+         _("no results are printed")});
+}
+
+void requireOneOf(const std::string& value, std::initializer_list<std::string_view> allowed,
+                  const char* name) {
+    std::string expected;
+    for (const std::string_view a : allowed) {
+        if (a == value) return;
+        if (a.empty()) continue;
+        expected += (expected.empty() ? "" : ", ") + std::string(a);
+    }
+    throw InputError(option(name),
+                     fill(_("{1}: expected one of {2}, found \"{3}\""), {name, expected, value}));
+}
+
+CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
+    CommandResult result;
+    const std::string prefix = std::string(kProgram) + " evaluate: ";
+    try {
+        if (!sub.remaining().empty()) {
+            throw InputError(option(""), fill(_("unknown option or argument \"{1}\""),
+                                              {sub.remaining().front()}));
+        }
+        requireOneOf(o.format, {"text", "json", "csv"}, "--format");
+        requireOneOf(o.lang, {"", "it", "en"}, "--lang");
+        if (o.ground && o.noGround) {
+            throw InputError(option("--no-ground"),
+                             fill(_("{1} and {2} both given: expected one of them"),
+                                  {"--ground", "--no-ground"}));
+        }
+        std::vector<LimitSet> limits;
+        appendLimitSets(o.limits, limits, option("--limits"));
+        Station station;
+        if (!o.station.empty()) {
+            if (anyConfigurationOption(o)) {
+                throw InputError(option("--station"),
+                                 _("--station takes the configurations from the file: no "
+                                   "configuration options beside it"));
+            }
+            station = readStationFile(o.station);
+            if (sub.count("--limits") > 0) station.limits = limits;
+        } else {
+            station = stationFromOptions(o, limits);
+        }
+        const StationEvaluation e = evaluateStation(station);
+        if (o.format == "json") {
+            result.out = writeJson(e);
+        } else if (o.format == "csv") {
+            result.out = writeCsv(e);
+        } else {
+            result.out = writeText(e, colour);
+        }
+        result.exitStatus = e.allWithin ? 0 : 1;
+    } catch (const InputError& e) {
+        result.err = prefix + placeText(e.place()) + e.what() + "\n";
+        result.exitStatus = 2;
+    } catch (const CaseFault& f) {
+        result.err = prefix + faultText(f) + "\n";
+        result.exitStatus = 2;
+    }
+    return result;
+}
+
+// CLI11's own message for a parse error, in this program's words where it has them.
+std::string parseErrorText(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr)
+        return fill(_("option {1} needs a value"), {what.substr(0, what.find(':'))});
+    return what;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerminal) {
+    useLanguage(chosenLanguage(args));
+    CLI::App app(_("RF exposure calculator for radio amateurs; without arguments, the dialogue"),
+                 kProgram);
+    translateLabels(app);
+    app.set_help_flag("-h,--help", _("print this help and exit"));
+    app.set_version_flag("--version", std::string(kProgram) + " " + VELDRAN_VERSION,
+                         _("print the version and exit"));
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+    EvaluateOptions options;
+    CLI::App* evaluateApp = addEvaluate(app, options);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    std::ostringstream out;
+    std::ostringstream err;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return {app.exit(e, out, err) == 0 ? 0 : 2, out.str(), err.str()};
+    } catch (const CLI::CallForAllHelp& e) {
+        return {app.exit(e, out, err) == 0 ? 0 : 2, out.str(), err.str()};
+    } catch (const CLI::CallForVersion& e) {
+        return {0, std::string(e.what()) + "\n", ""};
+    } catch (const CLI::ParseError& e) {
+        std::string where = kProgram;
+        if (evaluateApp->parsed()) where += " evaluate";
+        return {2, "",
+                where + ": " + parseErrorText(e) + "\n" +
+                    fill(_("Try '{1} --help' for more information."), {where}) + "\n"};
+    }
+    if (!evaluateApp->parsed()) {
+        if (!app.remaining().empty()) {
+            return {2, "",
+                    fill(_("{1}: unknown command or option \"{2}\"; expected evaluate"),
+                         {kProgram, app.remaining().front()}) +
+                        "\n" + fill(_("Try '{1} --help' for more information."), {kProgram}) +
+                        "\n"};
+        }
+        out << app.help();
+        return {0, out.str(), ""};
+    }
+    const bool colour = stdoutIsTerminal && std::getenv("NO_COLOR") == nullptr;
+    return evaluate(options, *evaluateApp, colour);
+}
+
+}  // namespace veldran::command

@@ -1,0 +1,238 @@
+#include "command/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "command/command_test_support.h"
+
+namespace veldran::command {
+namespace {
+
+using testing::evaluateJson;
+using testing::FloatJson;
+using testing::run;
+
+// Writes a station file into the test's temporary folder and gives its path.
+std::string stationFile(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+const std::string kExample = std::string(VELDRAN_SOURCE_DIR) + "/docs/examples/station.toml";
+
+constexpr const char* kGood = R"([[configuration]]
+name = "dipole"
+power = 100
+gain = 2.15
+distance = 10
+frequency = 14.2
+)";
+
+TEST(CommandLineTest, EveryBadInputGetsItsMessageAndStatusTwo) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;  // after "evaluate"; FILE stands for the file below
+        const char* file;               // station file text, or nullptr
+        std::vector<const char*> said;  // each part of the message
+    };
+    const std::string dipole = "--power=100 --gain=2.15 --distance=10 --frequency=14.2";
+    const Row rows[] = {
+        {"missing power",
+         {"--gain=2", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"missing option --power"}},
+        {"missing power in a file",
+         {"--station", "FILE"},
+         "[[configuration]]\nname = \"x\"\ngain = 2\ndistance = 5\nfrequency = 14\n",
+         {"bad.toml:1:1:", "configuration \"x\"", "missing key \"power\""}},
+        {"a unit that is not m or ft",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = 5\ngain = 2\ndistance = \"5yd\"\nfrequency = 14\n",
+         {"bad.toml:4:12:", "distance", "m or ft", "\"5yd\""}},
+        {"a unit on the command line",
+         {"--power=5", "--gain=2", "--distance=3km", "--frequency=14"},
+         nullptr,
+         {"--distance", "\"3km\""}},
+        {"a mode outside 1-7",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = 5\nmode = 9\ngain = 2\ndistance = 5\nfrequency = 14\n",
+         {"bad.toml:3:8:", "mode", "from 1 to 7", "found 9"}},
+        {"mode 0.99 from the options",
+         {"--power=5", "--mode=0.99", "--gain=2", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"--mode", "from 1 to 7", "0.99"}},
+        {"an unknown band",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = 5\ngain = 2\ndistance = 5\nband = \"11m\"\n",
+         {"bad.toml:5:8:", "band", "\"11m\"", "160m", "13cm"}},
+        {"both gain and gain_dbd",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = 5\ngain = 2\ngain_dbd = 0\ndistance = 5\nfrequency = 14\n",
+         {"bad.toml:4:12:", "\"gain\" and \"gain_dbd\"", "one of them"}},
+        {"both gain options",
+         {"--power=5", "--gain=2", "--gain-dbd=0", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"--gain and --gain-dbd"}},
+        {"an unknown key",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = 5\ngian = 2\ndistance = 5\nfrequency = 14\n",
+         {"bad.toml:3:8:", "unknown key \"gian\"", "gain_dbd"}},
+        {"an unknown top-level key",
+         {"--station", "FILE"},
+         "callsing = \"IZ0\"\n",
+         {"bad.toml:1:12:", "unknown key \"callsing\""}},
+        {"a text for a number",
+         {"--station", "FILE"},
+         "[[configuration]]\npower = \"100 W\"\ngain = 2\ndistance = 5\nfrequency = 14\n",
+         {"bad.toml:2:9:", "power", "a number", "\"100 W\""}},
+        {"not TOML",
+         {"--station", "FILE"},
+         "[[configuration]\npower = 5\n",
+         {"bad.toml:1:", "TOML"}},
+        {"no configuration",
+         {"--station", "FILE"},
+         "callsign = \"IZ0XYZ\"\n",
+         {"bad.toml", "[[configuration]]"}},
+        {"a file that is not there",
+         {"--station", "/nonexistent/station.toml"},
+         nullptr,
+         {"/nonexistent/station.toml", "cannot read"}},
+        {"an unknown option",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=14", "--pwer=3"},
+         nullptr,
+         {"\"--pwer=3\""}},
+        {"a number that is not one",
+         {"--power=lots", "--gain=2", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"--power", "\"lots\""}},
+        {"zero power",
+         {"--power=0", "--gain=2", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"--power", "above 0"}},
+        {"a duty factor above 1",
+         {"--power=5", "--duty=1.5", "--gain=2", "--distance=5", "--frequency=14"},
+         nullptr,
+         {"--duty", "1.5"}},
+        {"hours beyond a day",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=14", "--hours-per-day=25"},
+         nullptr,
+         {"--hours-per-day", "25"}},
+        {"an unknown limit set",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=14", "--limits=dm381,who"},
+         nullptr,
+         {"--limits", "\"who\""}},
+        {"no FCC limits above 100 GHz",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=120000"},
+         nullptr,
+         {"120000 MHz", "fcc"}},
+        {"below the ICNIRP table",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=0.1", "--limits=icnirp1998"},
+         nullptr,
+         {"0.1 MHz", "icnirp1998"}},
+        {"an unknown format",
+         {"--power=5", "--gain=2", "--distance=5", "--frequency=14", "--format=xml"},
+         nullptr,
+         {"xml"}},
+        {"options beside a station file", {"--station", "FILE", "--power=5"}, kGood, {"--station"}},
+        {"a group member at two distances",
+         {"--station", "FILE"},
+         "[[configuration]]\nname = \"v\"\ngroup = \"g\"\npower = 5\ngain = 2\n"
+         "distance = [1, 2]\nfrequency = 14\n",
+         {"\"v\"", "\"g\"", "one distance"}},
+        {"a negative distance",
+         {"--power=5", "--gain=2", "--distance=-5", "--frequency=14"},
+         nullptr,
+         {"--distance", "above 0"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args{"evaluate", "--lang=en"};
+        for (const std::string& arg : row.args)
+            args.push_back(arg == "FILE" ? stationFile("bad.toml", row.file) : arg);
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.exitStatus, 2) << row.what;
+        EXPECT_EQ(result.out, "") << row.what;
+        for (const char* part : row.said)
+            EXPECT_NE(result.err.find(part), std::string::npos) << row.what << ": " << result.err;
+        EXPECT_EQ(result.err.find("veldran"), 0u) << row.what << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n') <= 2, true) << result.err;
+    }
+    (void)dipole;
+}
+
+TEST(CommandLineTest, AnArithmeticFaultPrintsNothingOfTheOthers) {
+    const std::string file = stationFile(
+        "fault.toml", std::string(kGood) +
+                          "[[configuration]]\nname = \"tiny\"\npower = 1e-45\nmode = 1\ngain = 2\n"
+                          "distance = 5\nfrequency = 14\n");
+    const CommandResult result = run({"evaluate", "--lang=en", "--station", file});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("configuration 2 (\"tiny\")"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("logarithm"), std::string::npos) << result.err;
+}
+
+TEST(CommandLineTest, ExitStatusSaysWhetherEveryConfigurationIsWithin) {
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Row rows[] = {
+        {{"--power=5", "--gain=2", "--distance=10", "--frequency=14"}, 0},
+        {{"--power=100", "--mode=3", "--gain=7.2", "--distance=5", "--frequency=28.5"}, 1},
+        {{"--power=100", "--mode=3", "--gain=7.2", "--distance=5", "--frequency=28.5",
+          "--limits=fcc"},
+         0},
+        {{"--station", kExample}, 1},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args{"evaluate"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.exitStatus, row.status) << args.back() << result.err;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(CommandLineTest, HelpAndVersionOnEverySubcommand) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"evaluate", "--help"}, {"evaluate", "-h"}}) {
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_NE(result.out.find("evaluate"), std::string::npos) << result.out;
+    }
+    const CommandResult help = run({"evaluate", "--help", "--lang=en"});
+    for (const char* option : {"--power", "--gain-dbd", "--distance", "--band", "--limits",
+                               "--hours-per-day", "47 CFR 1.1310", "1999/519/EC"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"evaluate", "--version"}}) {
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out.find("veldran "), 0u) << result.out;
+    }
+    const CommandResult unknown = run({"evaluat"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.err.find("evaluat"), std::string::npos);
+}
+
+TEST(CommandLineTest, OptionsTakeBothSpellingsAndSeveralValues) {
+    const FloatJson a = evaluateJson({"--power", "100", "--gain=2.15", "--distance", "2,5,16ft",
+                                      "--frequency=14.2,28.5", "--no-ground"});
+    const FloatJson& cases = a["configurations"];
+    ASSERT_EQ(cases.size(), 6u);
+    EXPECT_EQ(cases[4]["used"]["distance_m"].get<float>(), 16 * 0.3048f);
+    EXPECT_EQ(cases[4]["given"]["distance"], "16ft");
+    EXPECT_EQ(cases[5]["used"]["frequency_mhz"].get<float>(), 28.5f);
+    EXPECT_FALSE(cases[0]["used"]["ground"].get<bool>());
+    // dBd + 2.15 = dBi
+    const FloatJson b =
+        evaluateJson({"--power=100", "--gain-dbd=0", "--distance=5", "--band=20m", "--mode=1"});
+    EXPECT_EQ(b["configurations"][0]["used"]["gain_dbi"].get<float>(), 2.15f);
+    EXPECT_EQ(b["configurations"][0]["used"]["band"]["name"], "20m");
+}
+
+}  // namespace
+}  // namespace veldran::command

@@ -1,0 +1,114 @@
+#include <string_view>
+#include <vector>
+
+#include "command/output_format.h"
+
+namespace veldran::command {
+namespace {
+
+// A field quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
+std::string field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char ch : text) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+std::string flag(bool b) {
+    return b ? "true" : "false";
+}
+
+void addRow(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += ',';
+        out += field(cells[i]);
+    }
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::string writeCsv(const StationEvaluation& e) {
+    std::string out;
+    addRow(out, {"index",
+                 "name",
+                 "group",
+                 "band",
+                 "frequency_mhz",
+                 "distance_m",
+                 "power_w",
+                 "duty_factor",
+                 "gain_dbi",
+                 "total_loss_db",
+                 "ground",
+                 "halve",
+                 "hours_per_day",
+                 "significant",
+                 "net_power_w",
+                 "eirp_w",
+                 "density_wm2",
+                 "e_field_vm",
+                 "h_field_am",
+                 "limit_set",
+                 "set_frequency_mhz",
+                 "within",
+                 "verdict",
+                 "strictest",
+                 "strictest_limit",
+                 "strictest_value",
+                 "strictest_ratio",
+                 "strictest_distance_m",
+                 "near_field_m",
+                 "distance_in_near_field",
+                 "exempt",
+                 "erp_w",
+                 "exempt_threshold_w"});
+    for (const CaseResult& c : e.cases) {
+        const UsedInputs& u = c.inputs;
+        const float totalLoss = c.dialogue.assessment.totalLossDb;
+        for (const SetResult& s : c.sets) {
+            const LimitCheck* strictest = s.strictest < 0 ? nullptr : &s.checks[s.strictest];
+            const char* verdicts[] = {"withinNorm", "fourHourLimit", "outOfNorm"};
+            const bool exemption = s.exemption && s.exemption->applicable;
+            addRow(out, {std::to_string(c.index),
+                         c.name,
+                         c.group,
+                         u.band,
+                         u.frequencyMhz ? shortestText(*u.frequencyMhz) : "",
+                         shortestText(u.distanceM),
+                         shortestText(u.powerW),
+                         shortestText(u.dutyFactor),
+                         shortestText(u.gainDbi),
+                         shortestText(totalLoss),
+                         flag(u.ground),
+                         flag(u.halve),
+                         shortestText(u.hoursPerDay),
+                         flag(!c.insignificant),
+                         shortestText(c.dialogue.netPowerShownW),
+                         shortestText(c.eirpW),
+                         shortestText(c.densityWm2),
+                         shortestText(c.eField),
+                         shortestText(c.hField),
+                         std::string(limitSetName(s.set)),
+                         shortestText(s.frequencyMhz),
+                         flag(s.within),
+                         s.verdict ? verdicts[static_cast<int>(*s.verdict)] : "",
+                         strictest ? strictest->id : "",
+                         strictest ? shortestText(strictest->limit) : "",
+                         strictest ? shortestText(strictest->value) : "",
+                         strictest ? shortestText(strictest->ratio) : "",
+                         shortestText(s.strictestDistanceM),
+                         shortestText(s.nearFieldM),
+                         flag(s.distanceInNearField),
+                         exemption ? flag(s.exemption->exempt) : "",
+                         exemption ? shortestText(s.exemption->erpW) : "",
+                         exemption ? shortestText(s.exemption->thresholdW) : ""});
+        }
+    }
+    return out;
+}
+
+}  // namespace veldran::command

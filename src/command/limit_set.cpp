@@ -1,0 +1,32 @@
+#include "command/limit_set.h"
+
+#include <array>
+#include <utility>
+
+namespace veldran::command {
+namespace {
+
+constexpr std::array<std::pair<LimitSet, std::string_view>, 4> kNames{{
+    {LimitSet::dm381, "dm381"},
+    {LimitSet::it2024, "it2024"},
+    {LimitSet::fcc, "fcc"},
+    {LimitSet::icnirp1998, "icnirp1998"},
+}};
+
+}  // namespace
+
+std::string_view limitSetName(LimitSet set) {
+    for (const auto& [s, name] : kNames) {
+        if (s == set) return name;
+    }
+    return "";
+}
+
+std::optional<LimitSet> limitSetNamed(std::string_view name) {
+    for (const auto& [s, n] : kNames) {
+        if (n == name) return s;
+    }
+    return std::nullopt;
+}
+
+}  // namespace veldran::command

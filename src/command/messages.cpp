@@ -1,0 +1,64 @@
+#include "command/messages.h"
+
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef VELDRAN_LOCALEDIR
+#define VELDRAN_LOCALEDIR "/usr/local/share/locale"
+#endif
+
+namespace veldran::command {
+namespace {
+
+constexpr const char* kDomain = "veldran";
+
+bool startsWith(const char* text, const char* prefix) {
+    return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+}  // namespace
+
+Language localeLanguage() {
+    const char* messages = std::setlocale(LC_MESSAGES, "");
+    return startsWith(messages, "en") ? Language::english : Language::italian;
+}
+
+void useLanguage(Language language) {
+    // gettext ignores LANGUAGE in the C locale; C.UTF-8 is always there on Debian.
+    const char* current = std::setlocale(LC_MESSAGES, nullptr);
+    if (current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    ::setenv("LANGUAGE", language == Language::english ? "en" : "it", 1);
+    const char* dir = std::getenv("TEXTDOMAINDIR");
+    ::bindtextdomain(kDomain, dir != nullptr && *dir != '\0' ? dir : VELDRAN_LOCALEDIR);
+    ::bind_textdomain_codeset(kDomain, "UTF-8");
+}
+
+const char* translate(const char* msgid) {
+    return ::dgettext(kDomain, msgid);
+}
+
+const char* translatePlural(const char* singular, const char* plural, unsigned long n) {
+    return ::dngettext(kDomain, singular, plural, n);
+}
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char ch = pattern[i];
+        if (ch == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) out += *(args.begin() + n);
+            i += 2;
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+}  // namespace veldran::command

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace veldran::command {
+
+// The languages of the command's messages; the dialogue is Italian whatever is chosen.
+enum class Language { italian, english };
+
+// The language of the locale's messages: English when it is English, Italian otherwise.
+Language localeLanguage();
+// Makes gettext read the catalogue of a language from the installed catalogues, or from
+// the directory in TEXTDOMAINDIR when it is set (the build tree's, in the tests).
+void useLanguage(Language language);
+// The message of msgid in the chosen language.
+const char* translate(const char* msgid);
+// The singular or plural message for n, in the chosen language.
+const char* translatePlural(const char* singular, const char* plural, unsigned long n);
+// A pattern with {1}, {2}, ... replaced by the arguments, so translations may reorder them.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+}  // namespace veldran::command
+
+// Marks a message for xgettext and translates it.
+#define _(msgid) ::veldran::command::translate(msgid)
+// Marks and translates a message with a plural form.
+#define P_(singular, plural, n) ::veldran::command::translatePlural(singular, plural, n)
+// Marks a message for xgettext that is translated later, where it is used.
+#define N_(msgid) msgid
