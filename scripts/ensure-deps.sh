@@ -20,8 +20,13 @@ need libgmock-dev pkg-config --exists gmock
 need libtermkey-dev pkg-config --exists termkey
 need libunibilium-dev pkg-config --exists unibilium
 need libvterm-dev pkg-config --exists vterm
-
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+# The evaluate command: its options, station files, json output and message catalogues.
+need libcli11-dev test -f /usr/include/CLI/CLI.hpp
+need libtomlplusplus-dev test -f /usr/include/toml++/toml.h
+need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+need gettext command -v msgfmt
+
 for group in "$@"; do
     case $group in
         bench)
