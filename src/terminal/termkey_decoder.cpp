@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFlags = TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOSTART;
 constexpr int kHighestPcFunctionKey = 12;
+constexpr std::size_t kBufferBytes = 4096;
 
 // Terminfo names F13 and up for the modified F1 to F12 (Shift+F5 would come out as F17);
 // without them libtermkey decodes those keys as F1 to F12 with their modifiers.
@@ -31,6 +32,8 @@ TermKey* open(int fd, const char* term) {
     if (tk == nullptr) return nullptr;
     termkey_hook_terminfo_getstr(tk, withoutHighFunctionKeys, nullptr);
     termkey_set_waittime(tk, kEscapeWaitMs);
+    // Room for a large paste at once; the key source never reads more than there is room for.
+    termkey_set_buffer_size(tk, kBufferBytes);
     termkey_start(tk);
     return tk;
 }
@@ -43,12 +46,17 @@ TermKeyDecoder::~TermKeyDecoder() {
     if (tk_ != nullptr) termkey_destroy(tk_);
 }
 
-void TermKeyDecoder::push(std::string_view bytes) {
-    while (tk_ != nullptr && !bytes.empty()) {
-        const std::size_t taken = termkey_push_bytes(tk_, bytes.data(), bytes.size());
-        if (taken == 0 || taken == static_cast<std::size_t>(-1)) break;  // buffer full
-        bytes.remove_prefix(taken);
-    }
+std::size_t TermKeyDecoder::push(std::string_view bytes) {
+    if (tk_ == nullptr) return 0;
+    bytes = bytes.substr(0, room());
+    // Never longer than what came in, so it fits in the room there is.
+    const std::string guarded = guard_.pass(bytes);
+    termkey_push_bytes(tk_, guarded.data(), guarded.size());
+    return bytes.size();
+}
+
+std::size_t TermKeyDecoder::room() const {
+    return tk_ != nullptr ? termkey_get_buffer_remaining(tk_) : 0;
 }
 
 std::optional<Key> TermKeyDecoder::next() {
@@ -68,6 +76,7 @@ std::optional<Key> TermKeyDecoder::next() {
 
 std::optional<Key> TermKeyDecoder::force() {
     incomplete_ = false;
+    guard_.reset();  // the sequence under way is taken as it stands
     TermKeyKey key;
     if (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY)
         return keyFromTermKey(key);
@@ -78,6 +87,7 @@ void TermKeyDecoder::discard() {
     TermKeyKey key;
     while (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) {
     }
+    guard_.reset();
     incomplete_ = false;
 }
 

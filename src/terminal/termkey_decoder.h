@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "console/key.h"
+#include "terminal/csi_guard.h"
 
 typedef struct TermKey TermKey;
 
@@ -13,7 +15,7 @@ namespace veldran {
 inline constexpr int kEscapeWaitMs = 50;
 
 // Turns the bytes a terminal sends into keys, with libtermkey. It reads nothing itself:
-// the caller pushes the bytes it read.
+// the caller pushes the bytes it read, no more than there is room for.
 class TermKeyDecoder {
 public:
     // For the terminal on `fd` (its settings and keypad mode are libtermkey's until stop()),
@@ -24,7 +26,11 @@ public:
     TermKeyDecoder(const TermKeyDecoder&) = delete;
     TermKeyDecoder& operator=(const TermKeyDecoder&) = delete;
 
-    void push(std::string_view bytes);
+    // Buffers `bytes`; at most room() of them are taken, the rest is the caller's to keep.
+    // The count taken.
+    std::size_t push(std::string_view bytes);
+    // How many more bytes the buffer takes now.
+    std::size_t room() const;
     // The next whole key, if one is buffered.
     std::optional<Key> next();
     // True when the buffer ends in the start of a sequence that more bytes could complete.
@@ -38,6 +44,7 @@ public:
 
 private:
     TermKey* tk_ = nullptr;
+    CsiGuard guard_;
     bool incomplete_ = false;
 };
 

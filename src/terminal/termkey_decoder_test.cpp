@@ -88,3 +88,31 @@ TEST(TermKeyDecoder, StartOfASequenceWaitsAndDiscardDropsIt) {
 
 }  // namespace
 }  // namespace veldran
+
+namespace veldran {
+namespace {
+
+// Sequences libtermkey cannot take as they come (an intermediate byte crashes it, a private
+// marker gives an uninitialised key) do nothing, whole or split anywhere, and the keys
+// around them are kept.
+TEST(TermKeyDecoder, MalformedSequencesDoNothingAndKeepTheirNeighbours) {
+    for (const std::string sequence : {"\x1b[1;!5D", "\x1b[!D", "\x1b[ A", "\x1b[1$~", "\x1b[?1;2A",
+                                       "\x1b[>A", "\x1b[=5D", "\x1b[\xb4(\xb4P", "\x9b!D"}) {
+        const std::string bytes = "a" + sequence + "b\x1b[Dc";
+        for (std::size_t split = 0; split <= bytes.size(); ++split) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + " split at " + std::to_string(split));
+            TermKeyDecoder decoder(-1, "xterm");
+            std::vector<Key> keys;
+            for (const std::string& piece : {bytes.substr(0, split), bytes.substr(split)}) {
+                EXPECT_EQ(decoder.push(piece), piece.size());
+                while (auto key = decoder.next())
+                    keys.push_back(*key);
+            }
+            std::erase(keys, named(KeyName::other));
+            EXPECT_EQ(keys, (std::vector<Key>{chr('a'), chr('b'), named(KeyName::left), chr('c')}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veldran

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -25,6 +26,10 @@ Key TtyKeySource::nextKey() {
     for (;;) {
         if (auto key = decodeWaiting()) return *key;
         if (ended_) return decoder_.force().value_or(Key::named(KeyName::endOfInput));
+        // A full buffer that holds no whole key: its bytes are taken as they stand.
+        if (decoder_.room() == 0) {
+            if (auto key = decoder_.force()) return *key;
+        }
         // A lone Esc is told from the start of a sequence by the wait time.
         const int timeout = decoder_.incomplete() ? kEscapeWaitMs : -1;
         if (!readAvailable(timeout) && decoder_.incomplete()) {
@@ -34,6 +39,9 @@ Key TtyKeySource::nextKey() {
 }
 
 bool TtyKeySource::keyWaiting() {
+    if (peeked_) return true;
+    // Keys already buffered come first: reading more now would only crowd the buffer.
+    peeked_ = decodeWaiting();
     if (peeked_) return true;
     readAvailable(0);
     peeked_ = decodeWaiting();
@@ -63,8 +71,12 @@ bool TtyKeySource::readAvailable(int timeoutMs) {
         case Ready::input:
             break;
     }
-    std::array<char, 256> bytes;
-    const ssize_t got = readSome(fd_, bytes.data(), bytes.size());
+    // No more than the decoder takes: what is not read stays in the terminal's queue, in
+    // order, and no byte that arrived is ever dropped.
+    std::array<char, 4096> bytes;
+    const std::size_t room = std::min(bytes.size(), decoder_.room());
+    if (room == 0) return true;
+    const ssize_t got = readSome(fd_, bytes.data(), room);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // not yet
     // The terminal has gone (end of file or an error such as a hang-up).
     if (got <= 0) ended_ = true;

@@ -49,6 +49,11 @@ std::vector<std::string> childEnvironment(const RunOptions& options) {
     } else if (::login_tty(slave) != 0) {
         ::_exit(126);
     }
+    if (!options.outputFile.empty()) {
+        const int output = ::open(options.outputFile.c_str(), O_WRONLY | O_TRUNC);
+        if (output < 0 || ::dup2(output, STDOUT_FILENO) < 0) ::_exit(126);
+        ::close(output);
+    }
     if (!options.inputFile.empty()) {
         const int input = ::open(options.inputFile.c_str(), O_RDONLY);
         if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) ::_exit(126);

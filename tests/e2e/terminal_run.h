@@ -29,6 +29,8 @@ struct RunOptions {
     // As a shell's job: its own process group in the test's session, so a stop signal
     // stops it (a session of its own would be an orphaned group, where stops are dropped).
     bool asJob = false;
+    // Standard output into this file instead of the terminal (the keys still come from it).
+    std::string outputFile;
     // Started with SIGHUP ignored, as nohup starts a program.
     bool ignoreHangUp = false;
 };
