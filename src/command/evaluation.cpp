@@ -7,19 +7,13 @@
 #include "command/amateur_band.h"
 #include "command/fcc_exemption.h"
 #include "command/limit_table.h"
+#include "exposure/assessment_steps.h"
 #include "exposure/checked_arithmetic.h"
-#include "exposure/observation_field.h"
-#include "exposure/transmitter_chain.h"
 
 namespace veldran::command {
 namespace {
 
 using LD = long double;
-
-// D.M. 381/1998 art. 3 table 1: the normal value of E from 3 to 3000 MHz, which the
-// dialogue's fixed line names beside the cautionary values it judges.
-constexpr float kDm381NormalEField = 20.0f;  // V/m
-constexpr float kFreeSpaceOhm = 377.0f;      // as the dialogue's fields use it
 
 // The dialogue's significance tests take the gain in dBi as a plain factor, which was made
 // for gains of at least 1 dBi; a lower gain would make every field insignificant or, below
@@ -82,8 +76,7 @@ std::optional<Insignificance> runDialogueSteps(const UsedInputs& u, float freque
     a.balunLossDb = u.balunLossDb;
     a.swrMeterLossDb = u.swrMeterLossDb;
     a.wallLossDb = u.wallLossDb;
-    computeTransmitterChain(a);
-    if (!hasUsablePower(a)) return Insignificance::lowPower;
+    if (!computeNetPower(a)) return Insignificance::lowPower;
     a.gainDbi = u.gainDbi;
     computeEirp(a);
     a.distanceM = u.distanceM;
@@ -95,11 +88,15 @@ std::optional<Insignificance> runDialogueSteps(const UsedInputs& u, float freque
     a.frequencyMhz = frequencyMhz;
     out.fccLimitsKnown = selectMpeLimits(a);
     a.groundAnswer.assign(1, u.ground ? 'S' : 'N');
-    applyGroundAnswer(a);
-    computePowerDensity(a);
-    if (out.fccLimitsKnown) computeComplianceDistances(a);
+    if (out.fccLimitsKnown) {
+        computeDensityAndDistances(a);
+    } else {
+        // The dialogue refuses such a frequency; without FCC limits there is nothing to meet.
+        applyGroundAnswer(a);
+        computePowerDensity(a);
+    }
     setItalianLimits(a);
-    computeFields(a);
+    computeResultFields(a, ResultsVariant::standard);
     out.netPowerShownW = netPowerForDisplay(a);
     out.verdict = judgeEField(a.eField);
     if (out.fccLimitsKnown) {
@@ -109,7 +106,8 @@ std::optional<Insignificance> runDialogueSteps(const UsedInputs& u, float freque
     if (u.halve) {
         Assessment halved = a;
         halveDensity(halved);
-        computeFieldsFromDensity(halved);
+        setItalianLimits(halved);
+        computeResultFields(halved, ResultsVariant::halved);
         out.halved = true;
         out.halvedDensityWm2 = halved.densityWm2;
         out.halvedEField = halved.eField;
@@ -198,7 +196,7 @@ std::vector<LimitCheck> checksAt(LimitSet set, float f, const UsedInputs& u,
             checks.push_back(
                 judge("h", Quantity::hField, false, a.limitHField, v.hField, a, plain));
             checks.push_back(
-                judge("e_normal", Quantity::eField, false, kDm381NormalEField, v.eField, a, plain));
+                judge("e_normal", Quantity::eField, false, kNormalEField, v.eField, a, plain));
             break;
         case LimitSet::fcc: {
             Assessment at = a;

@@ -55,11 +55,10 @@ float complianceDistance(const Assessment& a, float mpe, FaultSite cm, FaultSite
 }
 
 // D.M. n. 381 of 10 September 1998: the limits for buildings where people stay more than
-// four hours, and the normal value of the electric field.
+// four hours (the normal value of the electric field is in the header).
 constexpr float kLimitEField = 6.0f;    // V/m
 constexpr float kLimitHField = 0.016f;  // A/m
 constexpr float kLimitDensity = 0.1f;   // W/m2
-constexpr float kNormalEField = 20.0f;  // V/m
 
 struct VerdictBand {
     float atMost;  // V/m

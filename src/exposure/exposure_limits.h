@@ -4,6 +4,9 @@
 
 namespace veldran {
 
+// D.M. n. 381 of 10 September 1998, art. 3: the normal value of the electric field, V/m.
+inline constexpr float kNormalEField = 20.0f;
+
 // The verdict on the electric field against the Italian limits.
 enum class FieldVerdict { withinNorm, fourHourLimit, outOfNorm };
 

@@ -9,9 +9,6 @@ namespace {
 
 using LD = long double;
 
-// Impedance of free space, ohm, rounded as FCC OET Bulletin 65 takes it for a plane wave
-// (S = E^2 / 377, H = S / E).
-constexpr float kFreeSpaceOhm = 377.0f;
 // Below these fields the station is taken to give no significant exposure at all: the
 // dialogue shows its zero-power screen instead of results.
 constexpr float kMinimumHField = 0.0016f;  // A/m

@@ -4,6 +4,10 @@
 
 namespace veldran {
 
+// Impedance of free space, ohm, rounded as FCC OET Bulletin 65 takes it for a plane wave
+// (S = E^2 / 377, H = S / E).
+inline constexpr float kFreeSpaceOhm = 377.0f;
+
 // Writes the rough check fields; true when the field at the distance is significant.
 bool passesSignificanceCheck(Assessment& a);
 // Writes distanceCm.
