@@ -1,5 +1,5 @@
-# Installs into a scratch prefix and checks that the program and both man pages land where
-# man(1) finds them.
+# Installs into a scratch prefix and checks that the program, both man pages and the message
+# catalogues land where man(1) and gettext find them.
 set(prefix ${BUILD_DIR}/install-check)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -7,7 +7,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefi
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f bin/veldran share/man/man1/veldran.1 share/man/it/man1/veldran.1)
+foreach(f bin/veldran share/man/man1/veldran.1 share/man/it/man1/veldran.1
+        share/locale/it/LC_MESSAGES/veldran.mo share/locale/en/LC_MESSAGES/veldran.mo)
     if(NOT EXISTS ${prefix}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
     endif()
@@ -15,5 +16,11 @@ endforeach()
 file(READ ${prefix}/share/man/it/man1/veldran.1 italian)
 if(NOT italian MATCHES "DESCRIZIONE")
     message(FATAL_ERROR "the Italian man page is not the Italian one")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TEXTDOMAINDIR=${prefix}/share/locale
+        ${prefix}/bin/veldran evaluate --help --lang=it
+    OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT help MATCHES "potenza del trasmettitore")
+    message(FATAL_ERROR "the installed Italian catalogue is not read: ${rc} ${help}")
 endif()
 file(REMOVE_RECURSE ${prefix})

@@ -71,6 +71,7 @@ void translateLabels(CLI::App& app) {
 CLI::App* addEvaluate(CLI::App& app, EvaluateOptions& o) {
     CLI::App* sub = app.add_subcommand(
         "evaluate", _("every configuration of a station against the exposure limits"));
+    sub->group(_("Subcommands"));
     sub->set_help_flag("-h,--help", _("print this help and exit"));
     sub->set_version_flag("--version", std::string(kProgram) + " " + VELDRAN_VERSION,
                           _("print the version and exit"));
@@ -275,6 +276,7 @@ CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerm
     CLI::App app(_("RF exposure calculator for radio amateurs; without arguments, the dialogue"),
                  kProgram);
     translateLabels(app);
+    app.option_defaults()->group(_("Options"));
     app.set_help_flag("-h,--help", _("print this help and exit"));
     app.set_version_flag("--version", std::string(kProgram) + " " + VELDRAN_VERSION,
                          _("print the version and exit"));

@@ -234,5 +234,54 @@ TEST(CommandLineTest, OptionsTakeBothSpellingsAndSeveralValues) {
     EXPECT_EQ(b["configurations"][0]["used"]["band"]["name"], "20m");
 }
 
+TEST(CommandLineTest, TheExampleStationInItalianAndEnglish) {
+    struct Row {
+        const char* lang;
+        const char* summary;
+        const char* words[3];
+    };
+    const Row rows[] = {
+        {"it",
+         "8 configurazioni: 2 entro i limiti, 6 oltre; gruppi oltre i limiti: 1\n",
+         {"Stazione IZ0XYZ", "potenza netta 13.52 W", "oltre: solo per permanenze sotto le 4 ore"}},
+        {"en",
+         "8 configurations: 2 within the limits, 6 over; groups over the limits: 1\n",
+         {"Station IZ0XYZ", "net power 13.52 W", "over: only for stays under 4 hours"}},
+    };
+    for (const Row& row : rows) {
+        const CommandResult result =
+            run({"evaluate", "--station", kExample, std::string("--lang=") + row.lang});
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        ASSERT_TRUE(result.out.ends_with(row.summary)) << result.out;
+        for (const char* word : row.words)
+            EXPECT_NE(result.out.find(word), std::string::npos) << row.lang << ": " << word;
+        // The configurations in the order of the file, one block each.
+        std::size_t at = 0;
+        for (const char* name : {"1. Dipolo 80 m", "2. Dipolo 40 m", "3. Dipolo 40 m",
+                                 "4. Beam 20 m, SSB", "8. Verticale 70 cm, FM"}) {
+            at = result.out.find(name, at);
+            EXPECT_NE(at, std::string::npos) << row.lang << ": " << name;
+        }
+        // The help is in the same language.
+        const CommandResult help = run({"evaluate", "--help", std::string("--lang=") + row.lang});
+        EXPECT_NE(help.out.find(std::string(row.lang) == "it" ? "potenza del trasmettitore"
+                                                              : "transmitter power"),
+                  std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, NoColourUnlessAskedFor) {
+    const CommandResult plain = run({"evaluate", "--station", kExample});
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    ::setenv("TEXTDOMAINDIR", VELDRAN_TEST_LOCALEDIR, 1);
+    ::unsetenv("NO_COLOR");
+    const CommandResult coloured = runCommand({"veldran", "evaluate", "--station", kExample}, true);
+    EXPECT_NE(coloured.out.find("\x1b[1;31m"), std::string::npos);
+    ::setenv("NO_COLOR", "1", 1);
+    EXPECT_EQ(runCommand({"veldran", "evaluate", "--station", kExample}, true).out.find('\x1b'),
+              std::string::npos);
+    ::unsetenv("NO_COLOR");
+}
+
 }  // namespace
 }  // namespace veldran::command

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "command/messages.h"
+
 namespace veldran::command {
 namespace {
 
@@ -119,15 +121,18 @@ bool coversFrequency(LimitSet set, float frequencyMhz) {
 std::string_view limitSetSource(LimitSet set) {
     switch (set) {
         case LimitSet::dm381:
-            return "D.M. 10 settembre 1998 n. 381, art. 4 (6 V/m, 0.016 A/m) and art. 3 (20 V/m)";
+            return _(
+                "D.M. 10 September 1998 n. 381, art. 4 (6 V/m, 0.016 A/m) and art. 3 (20 V/m)");
         case LimitSet::it2024:
-            return "DPCM 8 luglio 2003, annex B tables 1-3; L. 214/2023 art. 10; D.L. 179/2012 "
-                   "art. 14 c. 8";
+            return _(
+                "DPCM 8 July 2003, annex B tables 1-3; L. 214/2023 art. 10; D.L. 179/2012 "
+                "art. 14 c. 8");
         case LimitSet::fcc:
-            return "47 CFR 1.1310 table 1; exemption 47 CFR 1.1307(b)(3)";
+            return _("47 CFR 1.1310 table 1; exemption 47 CFR 1.1307(b)(3)");
         case LimitSet::icnirp1998:
-            return "ICNIRP 1998 general public reference levels; EU Council Recommendation "
-                   "1999/519/EC annex III";
+            return _(
+                "ICNIRP 1998 general public reference levels; EU Council Recommendation "
+                "1999/519/EC annex III");
     }
     return "";
 }

@@ -10,6 +10,10 @@
 #define VELDRAN_LOCALEDIR "/usr/local/share/locale"
 #endif
 
+// GNU gettext's count of catalogue changes: raising it drops the translations it has
+// looked up, which a change of LANGUAGE alone does not.
+extern "C" int _nl_msg_cat_cntr;
+
 namespace veldran::command {
 namespace {
 
@@ -35,6 +39,7 @@ void useLanguage(Language language) {
     const char* dir = std::getenv("TEXTDOMAINDIR");
     ::bindtextdomain(kDomain, dir != nullptr && *dir != '\0' ? dir : VELDRAN_LOCALEDIR);
     ::bind_textdomain_codeset(kDomain, "UTF-8");
+    ++_nl_msg_cat_cntr;
 }
 
 const char* translate(const char* msgid) {
