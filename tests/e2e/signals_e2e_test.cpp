@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -155,6 +158,39 @@ TEST(EndingSignals, MixedBurstLeavesTheTerminalAsFound) {
             << "wait status " << *status;
         expectAsFound(run);
     }
+}
+
+}  // namespace
+}  // namespace veldran::e2e
+
+namespace veldran::e2e {
+namespace {
+
+// Keys from the terminal, the transcript into a pipe whose reader goes away: the program
+// dies of SIGPIPE, and the keyboard gets its settings back first.
+TEST(EndingSignals, TranscriptReaderGoneGivesTheKeyboardBack) {
+    char folder[] = "/tmp/veldran-fifo-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/output";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+        RunOptions options;
+        options.outputFile = fifo;
+        TerminalRun run(options);
+        ASSERT_TRUE(run.waitUntil([&] { return rawMode(run.settingsNow()); }));
+        ::close(reader);
+        reader = -1;
+        run.send("100\r");
+        const auto status = run.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGPIPE)
+            << "wait status " << *status;
+        EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
 }
 
 }  // namespace
