@@ -1,21 +1,27 @@
-// The whole program as a process: from exec to the introduction screen fully written on a
-// pseudo-terminal, and a whole Example A session from an answers file into a transcript,
-// each against a floor program that only writes the same bytes; write() calls per key on
-// the terminal; peak resident memory. Usage: bench_process VELDRAN FLOOR WORK_DIR
+// The whole program as a process, each figure beside a floor program that only writes the
+// bytes the program wrote (and, for the echo, beside an ncurses program doing the same):
+// start-up to the first screen, the echo of a typed character and Enter to the next screen
+// on a pseudo-terminal, with the CPU each key costs; a redirected run into a file beside
+// `cat` writing the same transcript; write() calls per key; peak resident memory. Runs are
+// interleaved and ratios taken pair by pair; figures are median [min-max].
+// Usage: bench_process VELDRAN FLOOR ECHO_PEER WORK_DIR
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,9 +29,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRepeats = 100;
-constexpr const char* kAnswersA = "100\n3\n7.2\n1\n0.5\n0.2\n0\n5\n28.5\nS\nN\nN\n";
+constexpr int kSessions = 40;
+constexpr int kRedirectedRuns = 30;
+constexpr int kAssessments = 100;
+constexpr const char* kAnswersA = "100\n3\n7.2\n1\n0.5\n0.2\n0\n5\n28.5\nS\nN\n";
 constexpr const char* kKeysA = "100\r3\r7.2\r1\r0.5\r0.2\r0\r5\r28.5\rS\rN\rN\r";
+// What libtermkey sends when it starts, on the terminal the benchmark names: the keypad's
+// application mode, which is not part of any screen.
+constexpr const char* kKeypadOn = "\x1b[?1h\x1b=";
+constexpr const char* kTerm = "xterm-256color";
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "bench_process: %s\n", what.c_str());
@@ -34,7 +46,7 @@ constexpr const char* kKeysA = "100\r3\r7.2\r1\r0.5\r0.2\r0\r5\r28.5\rS\rN\rN\r"
 
 // The environment of every child: a UTF-8 xterm without 24-bit colour.
 void setChildEnvironment() {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", kTerm, 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("COLORTERM");
@@ -54,7 +66,8 @@ void setChildEnvironment() {
 
 struct Child {
     pid_t pid = -1;
-    int master = -1;  // the pty's master side, when on a pty
+    int master = -1;  // the pty's master side
+    clockid_t cpu{};  // the child's CPU time
 };
 
 Child startOnPty(const std::vector<std::string>& args) {
@@ -64,10 +77,15 @@ Child startOnPty(const std::vector<std::string>& args) {
     Child child;
     child.pid = forkpty(&child.master, nullptr, nullptr, &size);
     if (child.pid < 0) fail("forkpty failed");
-    if (child.pid == 0) {
-        execChild(args);
-    }
+    if (child.pid == 0) execChild(args);
+    if (clock_getcpuclockid(child.pid, &child.cpu) != 0) fail("no CPU clock for the child");
     return child;
+}
+
+double cpuMicroseconds(const Child& child) {
+    timespec t{};
+    clock_gettime(child.cpu, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 // Reads what the child wrote, answering a cursor position query as a terminal does,
@@ -78,7 +96,7 @@ std::string readFrom(int fd, std::size_t want, int quietMs) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, quietMs) <= 0) break;
         char buffer[65536];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, std::min(sizeof buffer, want - out.size()));
         if (n <= 0) break;
         const std::size_t before = out.size();
         out.append(buffer, std::size_t(n));
@@ -90,23 +108,29 @@ std::string readFrom(int fd, std::size_t want, int quietMs) {
     return out;
 }
 
-long finish(Child& child, bool kill) {
-    if (kill) ::kill(child.pid, SIGKILL);
+std::string readAll(int fd, int quietMs) {
+    return readFrom(fd, SIZE_MAX, quietMs);
+}
+
+long finish(Child& child) {
+    kill(child.pid, SIGKILL);
     int status;
     rusage usage{};
     wait4(child.pid, &status, 0, &usage);
-    if (child.master >= 0) close(child.master);
+    close(child.master);
     child = {};
     return usage.ru_maxrss;  // KiB
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// The program's own bytes from what the pty's master read: the tty's output processing
+// (ONLCR) put a CR before every LF.
+std::string withoutAddedCr(const std::string& read) {
+    std::string out;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i] == '\r' && i + 1 < read.size() && read[i + 1] == '\n') continue;
+        out += read[i];
+    }
+    return out;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -120,15 +144,95 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Time from fork to the whole of `bytes` read back from the pty.
-double timeToScreen(const std::vector<std::string>& args, std::size_t bytes, long& rssKib) {
-    const Clock::time_point start = Clock::now();
+// write() system calls made by a live process so far.
+long writeCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long value;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// What a program wrote on the pty, response by response: the first before any key, then
+// one per key. `seen` holds the bytes as the master reads them (with the tty's CRs).
+struct Recording {
+    std::vector<std::string> seen;
+    std::size_t screenBytes = 0;  // of the first response: the first screen alone
+    long writesBeforeFirstKey = 0;
+};
+
+Recording record(const std::vector<std::string>& args, const std::string& keys) {
+    Recording rec;
     Child child = startOnPty(args);
-    const std::string out = readFrom(child.master, bytes, 5000);
-    const double ms = millisecondsSince(start);
-    if (out.size() < bytes) fail("the screen never came: " + std::to_string(out.size()) + " bytes");
-    rssKib = std::max(rssKib, finish(child, true));
-    return ms;
+    rec.seen.push_back(readAll(child.master, 500));
+    rec.writesBeforeFirstKey = writeCalls(child.pid);
+    const std::string& first = rec.seen.front();
+    const std::size_t keypad = std::strlen(kKeypadOn);
+    const bool keypadLast =
+        first.size() >= keypad && first.compare(first.size() - keypad, keypad, kKeypadOn) == 0;
+    rec.screenBytes = first.size() - (keypadLast ? keypad : 0);
+    for (char key : keys) {
+        if (write(child.master, &key, 1) != 1) fail("cannot type");
+        rec.seen.push_back(readAll(child.master, 150));
+    }
+    finish(child);
+    if (rec.seen.front().empty()) fail(args[0] + " wrote nothing on the terminal");
+    return rec;
+}
+
+// The floor's file: every response as the program wrote it, each after its length.
+void writeResponses(const std::string& path, const Recording& rec) {
+    std::string file;
+    for (const std::string& seen : rec.seen) {
+        const std::string bytes = withoutAddedCr(seen);
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        file.append(reinterpret_cast<const char*>(&length), sizeof length);
+        file += bytes;
+    }
+    writeFile(path, file);
+}
+
+// One live program on a pty and what the benchmark expects it to write.
+struct Live {
+    const Recording* rec;
+    Child child;
+    long rssKib = 0;
+};
+
+// Time from fork to the first screen's bytes; the rest of the first response is then read.
+double startUp(Live& live, const std::vector<std::string>& args) {
+    const Clock::time_point start = Clock::now();
+    live.child = startOnPty(args);
+    const std::string screen = readFrom(live.child.master, live.rec->screenBytes, 5000);
+    const double us = microsecondsSince(start);
+    if (screen.size() < live.rec->screenBytes) fail(args[0] + ": the first screen never came");
+    readFrom(live.child.master, live.rec->seen[0].size() - screen.size(), 5000);
+    return us;
+}
+
+struct KeyCost {
+    double us = 0;
+    double cpuUs = 0;
+    long writes = 0;
+};
+
+// Time from the key written to the whole response read back, and the CPU it took.
+KeyCost typeKey(Live& live, char key, std::size_t response) {
+    const std::size_t want = live.rec->seen[response].size();
+    const long writesBefore = writeCalls(live.child.pid);
+    const double cpuBefore = cpuMicroseconds(live.child);
+    const Clock::time_point start = Clock::now();
+    if (write(live.child.master, &key, 1) != 1) fail("cannot type");
+    const std::string got = readFrom(live.child.master, want, 5000);
+    KeyCost cost{microsecondsSince(start), cpuMicroseconds(live.child) - cpuBefore,
+                 writeCalls(live.child.pid) - writesBefore};
+    if (got.size() < want) fail("a response never came");
+    return cost;
 }
 
 // Time from fork to exit with standard input and output redirected to files.
@@ -148,110 +252,199 @@ double timeRedirected(const std::vector<std::string>& args, const std::string& i
     int status;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    const double ms = millisecondsSince(start);
+    const double us = microsecondsSince(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(args[0] + " did not exit with 0");
     rssKib = std::max(rssKib, long(usage.ru_maxrss));
-    return ms;
+    return us;
 }
 
-// write() system calls made by a live process so far.
-long writeCalls(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long value;
-    while (io >> key >> value)
-        if (key == "syscw:") return value;
-    return -1;
-}
-
-struct KeyWrites {
-    int keys = 0;
-    int oneWrite = 0;  // keys whose present took exactly one write()
-    long most = 0;
-    long rssKib = 0;
+// Samples and their spread.
+struct Spread {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    double at(double q) const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))];
+    }
+    double median() const { return at(0.5); }
+    double min() const { return *std::min_element(v.begin(), v.end()); }
+    double max() const { return *std::max_element(v.begin(), v.end()); }
+    double mean() const {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return sum / double(v.size());
+    }
 };
 
-// Example A typed on the pty one key at a time, each after the screen has caught up.
-KeyWrites writesPerKey(const std::string& veldran) {
-    KeyWrites result;
-    Child child = startOnPty({veldran});
-    readFrom(child.master, SIZE_MAX, 300);
-    const std::string keys = kKeysA;
-    // The last key ends the program, whose end sequence writes more than one present.
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        const long before = writeCalls(child.pid);
-        if (write(child.master, &keys[i], 1) != 1) fail("cannot type");
-        readFrom(child.master, SIZE_MAX, 60);
-        const long writes = writeCalls(child.pid) - before;
-        ++result.keys;
-        result.oneWrite += writes == 1;
-        result.most = std::max(result.most, writes);
-    }
-    if (write(child.master, &keys.back(), 1) != 1) fail("cannot type");
-    readFrom(child.master, SIZE_MAX, 300);
-    result.rssKib = finish(child, false);
-    return result;
-}
-
-void printRatio(const char* figure, double ours, double floor, const std::string& target) {
-    std::printf("%-44s %8.2f ms %8.2f ms %7.2f   %s\n", figure, ours, floor, ours / floor,
-                target.c_str());
+Spread ratios(const Spread& ours, const Spread& floor) {
+    Spread r;
+    for (std::size_t i = 0; i < ours.v.size(); ++i)
+        r.add(ours.v[i] / floor.v[i]);
+    return r;
 }
 
 const char* verdict(bool met) {
     return met ? "met" : "MISSED";
 }
 
+std::string spreadText(const Spread& s, const char* format) {
+    char text[96];
+    const std::string f = std::string(format) + " [" + format + "-" + format + "]";
+    std::snprintf(text, sizeof text, f.c_str(), s.median(), s.min(), s.max());
+    return text;
+}
+
+std::string number(double x, const char* format = "%.0f") {
+    char text[32];
+    std::snprintf(text, sizeof text, format, x);
+    return text;
+}
+
+void printRow(const std::string& figure, const std::string& ours, const std::string& floor,
+              const std::string& peer, const std::string& ratio, const std::string& target) {
+    std::printf("%-36s %-18s %-18s %-9s %-18s %s\n", figure.c_str(), ours.c_str(), floor.c_str(),
+                peer.c_str(), ratio.c_str(), target.c_str());
+}
+
+std::string manyAssessments() {
+    std::string answers;
+    for (int i = 0; i < kAssessments; ++i)
+        answers += std::string(kAnswersA) + (i + 1 < kAssessments ? "S\n" : "N\n");
+    return answers;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_process VELDRAN FLOOR WORK_DIR\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: bench_process VELDRAN FLOOR ECHO_PEER WORK_DIR\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    const std::string veldran = argv[1], floorWriter = argv[2], work = argv[3];
-    long rssOurs = 0, rssFloor = 0;
+    const std::string veldran = argv[1], floorReplay = argv[2], peerPath = argv[3], work = argv[4];
+    const std::string keys = kKeysA;
+    // The last key ends the program: its response is not timed.
+    const std::string timedKeys = keys.substr(0, keys.size() - 1);
+    std::string typed;  // the echoed characters, for the peer
+    for (char key : timedKeys)
+        if (key != '\r') typed += key;
 
-    // The introduction screen's bytes: everything written before the first key is awaited.
-    Child first = startOnPty({veldran});
-    const std::string intro = readFrom(first.master, SIZE_MAX, 500);
-    finish(first, true);
-    if (intro.empty()) fail("the program wrote nothing on the terminal");
-    writeFile(work + "/intro.bytes", intro);
+    const Recording ours = record({veldran}, timedKeys);
+    writeResponses(work + "/responses", ours);
+    const Recording floorRec = record({floorReplay, work + "/responses"}, timedKeys);
+    const Recording peerRec = record({peerPath}, typed);
+    for (std::size_t i = 0; i < ours.seen.size(); ++i)
+        if (floorRec.seen[i].size() != ours.seen[i].size()) fail("the floor wrote other bytes");
 
-    const std::string answers = work + "/answers_a.txt", transcript = work + "/transcript_a.txt";
-    writeFile(answers, kAnswersA);
+    Spread startOurs, startFloor, echoOurs, echoFloor, echoPeer, cpuOurs, cpuFloor, cpuPeer;
+    std::vector<Spread> enterOurs(keys.size()), enterFloor(keys.size());
+    long rssOurs = 0, rssFloor = 0, mostWrites = 0;
+    int keysOneWrite = 0, keysTyped = 0;
+    for (int s = 0; s < kSessions; ++s) {
+        Live o{&ours, {}}, f{&floorRec, {}}, p{&peerRec, {}};
+        // Who goes first alternates, so neither always finds the machine in the same state.
+        const bool oursFirst = s % 2 == 0;
+        if (oursFirst) startOurs.add(startUp(o, {veldran}));
+        startFloor.add(startUp(f, {floorReplay, work + "/responses"}));
+        if (!oursFirst) startOurs.add(startUp(o, {veldran}));
+        startUp(p, {peerPath});
+        std::size_t typedIndex = 0;
+        for (std::size_t k = 0; k < timedKeys.size(); ++k) {
+            const char key = timedKeys[k];
+            KeyCost a, b;
+            if (oursFirst) a = typeKey(o, key, k + 1);
+            b = typeKey(f, key, k + 1);
+            if (!oursFirst) a = typeKey(o, key, k + 1);
+            ++keysTyped;
+            keysOneWrite += a.writes == 1;
+            mostWrites = std::max(mostWrites, a.writes);
+            if (key == '\r') {
+                enterOurs[k].add(a.us);
+                enterFloor[k].add(b.us);
+                continue;
+            }
+            const KeyCost c = typeKey(p, key, ++typedIndex);
+            echoOurs.add(a.us);
+            echoFloor.add(b.us);
+            echoPeer.add(c.us);
+            cpuOurs.add(a.cpuUs);
+            cpuFloor.add(b.cpuUs);
+            cpuPeer.add(c.cpuUs);
+        }
+        rssOurs = std::max(rssOurs, finish(o.child));
+        rssFloor = std::max(rssFloor, finish(f.child));
+        finish(p.child);
+    }
+
+    // Redirected: many assessments from an answers file into a file, beside cat.
+    const std::string answers = work + "/answers.txt", transcript = work + "/transcript.txt",
+                      copy = work + "/transcript.copy";
+    writeFile(answers, manyAssessments());
     long ignored = 0;
     timeRedirected({veldran}, answers, transcript, ignored);
-    writeFile(work + "/transcript_a.copy", readFile(transcript));
-
-    std::vector<double> startOurs, startFloor, runOurs, runFloor;
-    for (int i = 0; i < kRepeats; ++i) {
-        startOurs.push_back(timeToScreen({veldran}, intro.size(), rssOurs));
-        startFloor.push_back(
-            timeToScreen({floorWriter, work + "/intro.bytes"}, intro.size(), rssFloor));
-        runOurs.push_back(timeRedirected({veldran}, answers, transcript, rssOurs));
-        runFloor.push_back(timeRedirected({floorWriter, work + "/transcript_a.copy"}, answers,
-                                          work + "/floor_transcript.txt", rssFloor));
+    writeFile(copy, readFile(transcript));
+    Spread runOurs, runCat;
+    for (int i = 0; i < kRedirectedRuns; ++i) {
+        runOurs.add(timeRedirected({veldran}, answers, transcript, rssOurs) / kAssessments);
+        runCat.add(timeRedirected({"/bin/cat", copy}, answers, work + "/cat.txt", ignored) /
+                   kAssessments);
     }
-    const KeyWrites typed = writesPerKey(veldran);
-    rssOurs = std::max(rssOurs, typed.rssKib);
 
-    std::printf("%-44s %11s %11s %7s   %s\n", "Whole process (median of 100)", "ours", "floor",
-                "ratio", "target");
-    const double startRatio = median(startOurs) / median(startFloor);
-    printRatio(("exec to introduction on a pty (" + std::to_string(intro.size()) + " B)").c_str(),
-               median(startOurs), median(startFloor),
-               std::string("<= 2.00 x floor: ") + verdict(startRatio <= 2.0));
-    printRatio(("Example A, answers file to transcript (" +
-                std::to_string(readFile(transcript).size()) + " B)")
-                   .c_str(),
-               median(runOurs), median(runFloor), "");
-    std::printf("%-44s %8ld KiB %7ld KiB %7.2f   <= 4096 KiB: %s\n", "peak resident memory",
-                rssOurs, rssFloor, double(rssOurs) / double(rssFloor), verdict(rssOurs <= 4096));
-    std::printf("%-44s %8d of %d keys, at most %ld   one per present: %s\n",
-                "keys answered with one write() on a pty", typed.oneWrite, typed.keys, typed.most,
-                verdict(typed.oneWrite == typed.keys));
+    std::printf("Whole process, us: median [min-max] of %d interleaved sessions\n", kSessions);
+    printRow("", "ours", "floor", "ncurses", "ratio to floor", "target");
+    const Spread startRatio = ratios(startOurs, startFloor);
+    printRow("start-up to the first screen (" + std::to_string(ours.screenBytes) + " B)",
+             spreadText(startOurs, "%.0f"), spreadText(startFloor, "%.0f"), "",
+             spreadText(startRatio, "%.2f"),
+             std::string("<= 1.30 x floor: ") + verdict(startRatio.median() <= 1.3));
+    const double p50 = echoOurs.at(0.5) / echoFloor.at(0.5);
+    const double p99 = echoOurs.at(0.99) / echoFloor.at(0.99);
+    printRow("echo, p50 of " + std::to_string(echoOurs.v.size()) + " keys",
+             number(echoOurs.at(0.5)), number(echoFloor.at(0.5)), number(echoPeer.at(0.5)),
+             number(p50, "%.2f"),
+             std::string("<= 1.30 x floor, < ncurses: ") +
+                 verdict(p50 <= 1.3 && echoOurs.at(0.5) < echoPeer.at(0.5)));
+    printRow("echo, p99", number(echoOurs.at(0.99)), number(echoFloor.at(0.99)),
+             number(echoPeer.at(0.99)), number(p99, "%.2f"),
+             std::string("<= 1.30 x floor, < ncurses: ") +
+                 verdict(p99 <= 1.3 && echoOurs.at(0.99) < echoPeer.at(0.99)));
+    printRow("echo, key by key", spreadText(echoOurs, "%.0f"), spreadText(echoFloor, "%.0f"), "",
+             spreadText(ratios(echoOurs, echoFloor), "%.2f"), "");
+    const double cpu = cpuOurs.mean() / cpuFloor.mean();
+    printRow("echo, CPU per key (mean)", number(cpuOurs.mean(), "%.1f"),
+             number(cpuFloor.mean(), "%.1f"), number(cpuPeer.mean(), "%.1f"), number(cpu, "%.2f"),
+             std::string("<= 2.00 x floor: ") + verdict(cpu <= 2.0));
+    // Enter to a new screen: the Enters whose response clears the display.
+    Spread allOurs, allFloor;
+    for (std::size_t k = 0; k < timedKeys.size(); ++k) {
+        if (enterOurs[k].v.empty() || ours.seen[k + 1].find("\x1b[2J") == std::string::npos)
+            continue;
+        allOurs.v.insert(allOurs.v.end(), enterOurs[k].v.begin(), enterOurs[k].v.end());
+        allFloor.v.insert(allFloor.v.end(), enterFloor[k].v.begin(), enterFloor[k].v.end());
+        const Spread r = ratios(enterOurs[k], enterFloor[k]);
+        printRow("Enter to a new screen, key " + std::to_string(k + 1) + " (" +
+                     std::to_string(ours.seen[k + 1].size()) + " B)",
+                 spreadText(enterOurs[k], "%.0f"), spreadText(enterFloor[k], "%.0f"), "",
+                 spreadText(r, "%.2f"),
+                 std::string("<= 1.50 x floor: ") + verdict(r.median() <= 1.5));
+    }
+    const Spread enterRatio = ratios(allOurs, allFloor);
+    printRow("Enter to a new screen, all", spreadText(allOurs, "%.0f"),
+             spreadText(allFloor, "%.0f"), "", spreadText(enterRatio, "%.2f"),
+             std::string("<= 1.50 x floor: ") + verdict(enterRatio.median() <= 1.5));
+    const Spread runRatio = ratios(runOurs, runCat);
+    printRow("redirected, per assessment (x" + std::to_string(kAssessments) + ")",
+             spreadText(runOurs, "%.1f"), spreadText(runCat, "%.1f"), "cat",
+             spreadText(runRatio, "%.2f"),
+             std::string("<= 3.00 x cat: ") + verdict(runRatio.median() <= 3.0));
+    std::printf("%-36s %ld KiB (floor %ld KiB)   <= 2560 KiB: %s\n", "peak resident memory",
+                rssOurs, rssFloor, verdict(rssOurs <= 2560));
+    std::printf("%-36s %ld   one: %s\n", "write() calls before the first key",
+                ours.writesBeforeFirstKey, verdict(ours.writesBeforeFirstKey == 1));
+    std::printf("%-36s %d of %d keys, at most %ld   one per present: %s\n",
+                "keys answered with one write()", keysOneWrite, keysTyped, mostWrites,
+                verdict(keysOneWrite == keysTyped));
     return 0;
 }

@@ -11,4 +11,4 @@ echo "== Rendering"
 "$build/bench_render" "$build/ncurses_peer" "$work"
 echo
 echo "== Whole process"
-"$build/bench_process" "$build/veldran/veldran" "$build/floor_writer" "$work"
+"$build/bench_process" "$build/veldran/veldran" "$build/floor_replay" "$build/ncurses_echo_peer" "$work"

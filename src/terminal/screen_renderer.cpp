@@ -180,15 +180,16 @@ int ScreenRenderer::cellsToRedraw(const TextScreen& screen, int scrolls) const {
     return count;
 }
 
-template <typename First, typename Second, typename MayBeShorter>
-std::string ScreenRenderer::shorterDraw(First first, Second second, MayBeShorter mayBeShorter) {
-    const Shown start = shown_;
+template <typename Part, typename First, typename Second, typename MayBeShorter>
+std::string ScreenRenderer::shorterDraw(Part start, First first, Second second,
+                                        MayBeShorter mayBeShorter) {
     Trial kept = first();
     if (!mayBeShorter(kept.cost())) return std::move(kept.bytes);
-    Shown afterFirst = std::exchange(shown_, start);
+    const Part afterFirst = start.takenAgain(shown_);
+    start.putBack(shown_);
     Trial other = second();
     if (other.cost() < kept.cost()) return std::move(other.bytes);
-    shown_ = std::move(afterFirst);
+    afterFirst.putBack(shown_);
     return std::move(kept.bytes);
 }
 
@@ -218,7 +219,7 @@ std::string ScreenRenderer::drawFrame(const TextScreen& screen) {
         return cost > kEraseDisplay.size() && commonest().attr != kNoBlank &&
                clearedFrameAtLeast(commonest()) < cost;
     };
-    return shorterDraw(drawn, cleared, mayBeShorter);
+    return shorterDraw(WholeFrame{shown_}, drawn, cleared, mayBeShorter);
 }
 
 void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out) {
@@ -344,8 +345,8 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
         return trial;
     };
     // An erase takes at least its three bytes (CSI K, CSI X).
-    out +=
-        shorterDraw(written, erased, [](std::size_t cost) { return cost > kEraseLineEnd.size(); });
+    out += shorterDraw(OneRow{row, shown_.rows[row - 1], shown_.pen}, written, erased,
+                       [](std::size_t cost) { return cost > kEraseLineEnd.size(); });
     return last;
 }
 

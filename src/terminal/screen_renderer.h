@@ -70,12 +70,33 @@ private:
         int unerasableCells;
     };
 
-    // Draws one change two ways from the same shown frame and keeps the cheaper, the first
-    // on a tie; the shown frame is then what the kept bytes leave on the terminal. The
-    // second is tried only where `mayBeShorter(cost of the first)` holds: it must hold
-    // wherever the second could cost less, so the bytes are the same as trying always.
-    template <typename First, typename Second, typename MayBeShorter>
-    std::string shorterDraw(First first, Second second, MayBeShorter mayBeShorter);
+    // What a trial may change of the shown frame, kept to be put back: all of it, or the
+    // pen and one row.
+    struct WholeFrame {
+        Shown saved;
+        WholeFrame takenAgain(const Shown& shown) const { return {shown}; }
+        void putBack(Shown& shown) const { shown = saved; }
+    };
+    struct OneRow {
+        int row;
+        ScreenRow cells;
+        Pen pen;
+        OneRow takenAgain(const Shown& shown) const {
+            return {row, shown.rows[row - 1], shown.pen};
+        }
+        void putBack(Shown& shown) const {
+            shown.rows[row - 1] = cells;
+            shown.pen = pen;
+        }
+    };
+
+    // Draws one change two ways from the same shown frame (`start`, the part of it the
+    // draws may change) and keeps the cheaper, the first on a tie; the shown frame is then
+    // what the kept bytes leave on the terminal. The second is tried only where
+    // `mayBeShorter(cost of the first)` holds: it must hold wherever the second could cost
+    // less, so the bytes are the same as trying always.
+    template <typename Part, typename First, typename Second, typename MayBeShorter>
+    std::string shorterDraw(Part start, First first, Second second, MayBeShorter mayBeShorter);
 
     bool staysInPlace(const TextScreen& screen, CursorShape cursor, std::string_view body) const;
     bool fits() const;
