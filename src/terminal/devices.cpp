@@ -67,7 +67,7 @@ Devices::~Devices() {
 
 void Devices::show(TextScreen& screen) {
     if (transcript_ != nullptr) screen.setObserver(transcript_);
-    // The terminal is cleared at start-up, so the screen starts at its top-left corner.
+    // The first present clears the terminal, so the screen starts at its top-left corner.
     if (tty_ != nullptr) tty_->start();
     screen.startAt({1, 1});
 }

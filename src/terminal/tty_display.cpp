@@ -45,7 +45,6 @@ TtyDisplay::TtyDisplay(int fd, TerminalSession& session, TerminalTraits traits)
 void TtyDisplay::start() {
     // Ready before the first byte, so a signal at any moment finds what undoes it.
     session_.setRestoreBytes(fd_, renderer_.restoreSequence(TextScreen{}));
-    send(renderer_.startSequence());
 }
 
 void TtyDisplay::present(TextScreen& screen, CursorShape cursor) {

@@ -19,7 +19,9 @@ public:
     // Writes to the terminal `fd`; the session must outlive this display.
     TtyDisplay(int fd, TerminalSession& session, TerminalTraits traits);
 
-    // Sets the terminal up: cleared in its default colours, autowrap off, scroll region.
+    // Readies the hand-back for any way out from now on. The terminal's set-up (cleared in
+    // its default colours, autowrap off, scroll region) goes out with the first present,
+    // in its one write.
     void start();
     void present(TextScreen& screen, CursorShape cursor) override;
     bool outputRedirected() const override { return false; }

@@ -13,9 +13,10 @@
 
 namespace veldran {
 
-TtyKeySource::TtyKeySource(int fd, TerminalSession& session)
-    : fd_(fd), session_(session), decoder_(fd, std::getenv("TERM")) {
-    session_.setKeyboardStop([this] { decoder_.stop(); });
+TtyKeySource::TtyKeySource(int fd, TerminalSession& session) : fd_(fd), session_(session) {
+    session_.setKeyboardStop([this] {
+        if (decoder_) decoder_->stop();
+    });
 }
 
 TtyKeySource::~TtyKeySource() {
@@ -25,21 +26,23 @@ TtyKeySource::~TtyKeySource() {
 Key TtyKeySource::nextKey() {
     for (;;) {
         if (auto key = decodeWaiting()) return *key;
-        if (ended_) return decoder_.force().value_or(Key::named(KeyName::endOfInput));
+        if (ended_) return decoder().force().value_or(Key::named(KeyName::endOfInput));
         // A full buffer that holds no whole key: its bytes are taken as they stand.
-        if (decoder_.room() == 0) {
-            if (auto key = decoder_.force()) return *key;
+        if (decoder().room() == 0) {
+            if (auto key = decoder().force()) return *key;
         }
         // A lone Esc is told from the start of a sequence by the wait time.
-        const int timeout = decoder_.incomplete() ? kEscapeWaitMs : -1;
-        if (!readAvailable(timeout) && decoder_.incomplete()) {
-            if (auto key = decoder_.force()) return *key;
+        const int timeout = decoder().incomplete() ? kEscapeWaitMs : -1;
+        if (!readAvailable(timeout) && decoder().incomplete()) {
+            if (auto key = decoder().force()) return *key;
         }
     }
 }
 
 bool TtyKeySource::keyWaiting() {
     if (peeked_) return true;
+    // Before the first key nothing has been decoded: with no input there is no key.
+    if (!decoder_ && waitForInput(fd_, -1, 0) == Ready::timeout) return false;
     // Keys already buffered come first: reading more now would only crowd the buffer.
     peeked_ = decodeWaiting();
     if (peeked_) return true;
@@ -51,12 +54,17 @@ bool TtyKeySource::keyWaiting() {
 void TtyKeySource::discardTypeAhead() {
     peeked_.reset();
     ::tcflush(fd_, TCIFLUSH);
-    decoder_.discard();
+    if (decoder_) decoder_->discard();
+}
+
+TermKeyDecoder& TtyKeySource::decoder() {
+    if (!decoder_) decoder_.emplace(fd_, std::getenv("TERM"));
+    return *decoder_;
 }
 
 std::optional<Key> TtyKeySource::decodeWaiting() {
     if (peeked_) return std::exchange(peeked_, std::nullopt);
-    return decoder_.next();
+    return decoder().next();
 }
 
 // Waits up to `timeoutMs` and hands what arrived to the decoder; false when nothing did.
@@ -74,13 +82,13 @@ bool TtyKeySource::readAvailable(int timeoutMs) {
     // No more than the decoder takes: what is not read stays in the terminal's queue, in
     // order, and no byte that arrived is ever dropped.
     std::array<char, 4096> bytes;
-    const std::size_t room = std::min(bytes.size(), decoder_.room());
+    const std::size_t room = std::min(bytes.size(), decoder().room());
     if (room == 0) return true;
     const ssize_t got = readSome(fd_, bytes.data(), room);
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;  // not yet
     // The terminal has gone (end of file or an error such as a hang-up).
     if (got <= 0) ended_ = true;
-    if (got > 0) decoder_.push(std::string_view(bytes.data(), static_cast<std::size_t>(got)));
+    if (got > 0) decoder().push(std::string_view(bytes.data(), static_cast<std::size_t>(got)));
     return true;
 }
 

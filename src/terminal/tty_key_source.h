@@ -27,12 +27,14 @@ public:
     bool inputRedirected() const override { return false; }
 
 private:
+    TermKeyDecoder& decoder();
     std::optional<Key> decodeWaiting();
     bool readAvailable(int timeoutMs);
 
     int fd_;
     TerminalSession& session_;
-    TermKeyDecoder decoder_;
+    // Started with the first key read: its terminfo read would only delay the first screen.
+    std::optional<TermKeyDecoder> decoder_;
     std::function<void()> onWake_;
     std::optional<Key> peeked_;
     bool ended_ = false;
