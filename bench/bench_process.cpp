@@ -38,6 +38,19 @@ constexpr const char* kKeysA = "100\r3\r7.2\r1\r0.5\r0.2\r0\r5\r28.5\rS\rN\rN\r"
 // application mode, which is not part of any screen.
 constexpr const char* kKeypadOn = "\x1b[?1h\x1b=";
 constexpr const char* kTerm = "xterm-256color";
+// What each Enter of kKeysA brings: a new screen (named) or a question on the same one.
+constexpr const char* kScreenAfterEnter[] = {"the mode screen",
+                                             "the gain screen",
+                                             "the loss screen",
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             "the distance screen",
+                                             "the frequency screen",
+                                             "the ground screen",
+                                             "the results",
+                                             nullptr,
+                                             nullptr};
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "bench_process: %s\n", what.c_str());
@@ -197,6 +210,26 @@ void writeResponses(const std::string& path, const Recording& rec) {
     writeFile(path, file);
 }
 
+// Samples and their spread.
+struct Spread {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    double at(double q) const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))];
+    }
+    double median() const { return at(0.5); }
+    double min() const { return *std::min_element(v.begin(), v.end()); }
+    double max() const { return *std::max_element(v.begin(), v.end()); }
+    double mean() const {
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        return sum / double(v.size());
+    }
+};
+
 // One live program on a pty and what the benchmark expects it to write.
 struct Live {
     const Recording* rec;
@@ -205,11 +238,12 @@ struct Live {
 };
 
 // Time from fork to the first screen's bytes; the rest of the first response is then read.
-double startUp(Live& live, const std::vector<std::string>& args) {
+double startUp(Live& live, const std::vector<std::string>& args, Spread* cpu = nullptr) {
     const Clock::time_point start = Clock::now();
     live.child = startOnPty(args);
     const std::string screen = readFrom(live.child.master, live.rec->screenBytes, 5000);
     const double us = microsecondsSince(start);
+    if (cpu != nullptr) cpu->add(cpuMicroseconds(live.child));
     if (screen.size() < live.rec->screenBytes) fail(args[0] + ": the first screen never came");
     readFrom(live.child.master, live.rec->seen[0].size() - screen.size(), 5000);
     return us;
@@ -257,26 +291,6 @@ double timeRedirected(const std::vector<std::string>& args, const std::string& i
     rssKib = std::max(rssKib, long(usage.ru_maxrss));
     return us;
 }
-
-// Samples and their spread.
-struct Spread {
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    double at(double q) const {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))];
-    }
-    double median() const { return at(0.5); }
-    double min() const { return *std::min_element(v.begin(), v.end()); }
-    double max() const { return *std::max_element(v.begin(), v.end()); }
-    double mean() const {
-        double sum = 0;
-        for (double x : v)
-            sum += x;
-        return sum / double(v.size());
-    }
-};
 
 Spread ratios(const Spread& ours, const Spread& floor) {
     Spread r;
@@ -338,6 +352,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < ours.seen.size(); ++i)
         if (floorRec.seen[i].size() != ours.seen[i].size()) fail("the floor wrote other bytes");
 
+    Spread startCpuOurs, startCpuFloor;
     Spread startOurs, startFloor, echoOurs, echoFloor, echoPeer, cpuOurs, cpuFloor, cpuPeer;
     std::vector<Spread> enterOurs(keys.size()), enterFloor(keys.size());
     long rssOurs = 0, rssFloor = 0, mostWrites = 0;
@@ -346,9 +361,9 @@ int main(int argc, char** argv) {
         Live o{&ours, {}}, f{&floorRec, {}}, p{&peerRec, {}};
         // Who goes first alternates, so neither always finds the machine in the same state.
         const bool oursFirst = s % 2 == 0;
-        if (oursFirst) startOurs.add(startUp(o, {veldran}));
-        startFloor.add(startUp(f, {floorReplay, work + "/responses"}));
-        if (!oursFirst) startOurs.add(startUp(o, {veldran}));
+        if (oursFirst) startOurs.add(startUp(o, {veldran}, &startCpuOurs));
+        startFloor.add(startUp(f, {floorReplay, work + "/responses"}, &startCpuFloor));
+        if (!oursFirst) startOurs.add(startUp(o, {veldran}, &startCpuOurs));
         startUp(p, {peerPath});
         std::size_t typedIndex = 0;
         for (std::size_t k = 0; k < timedKeys.size(); ++k) {
@@ -399,6 +414,9 @@ int main(int argc, char** argv) {
              spreadText(startOurs, "%.0f"), spreadText(startFloor, "%.0f"), "",
              spreadText(startRatio, "%.2f"),
              std::string("<= 1.30 x floor: ") + verdict(startRatio.median() <= 1.3));
+    printRow("start-up, CPU to the first screen", spreadText(startCpuOurs, "%.0f"),
+             spreadText(startCpuFloor, "%.0f"), "",
+             number(startCpuOurs.median() / startCpuFloor.median(), "%.2f"), "");
     const double p50 = echoOurs.at(0.5) / echoFloor.at(0.5);
     const double p99 = echoOurs.at(0.99) / echoFloor.at(0.99);
     printRow("echo, p50 of " + std::to_string(echoOurs.v.size()) + " keys",
@@ -416,22 +434,25 @@ int main(int argc, char** argv) {
     printRow("echo, CPU per key (mean)", number(cpuOurs.mean(), "%.1f"),
              number(cpuFloor.mean(), "%.1f"), number(cpuPeer.mean(), "%.1f"), number(cpu, "%.2f"),
              std::string("<= 2.00 x floor: ") + verdict(cpu <= 2.0));
-    // Enter to a new screen: the Enters whose response clears the display.
+    // Enter to a new screen: the Enters of Example A after which the dialogue clears the
+    // screen, named by the screen they bring.
     Spread allOurs, allFloor;
+    std::size_t enter = 0;
     for (std::size_t k = 0; k < timedKeys.size(); ++k) {
-        if (enterOurs[k].v.empty() || ours.seen[k + 1].find("\x1b[2J") == std::string::npos)
-            continue;
+        if (timedKeys[k] != '\r') continue;
+        const char* screen = kScreenAfterEnter[enter++];
+        if (screen == nullptr) continue;
         allOurs.v.insert(allOurs.v.end(), enterOurs[k].v.begin(), enterOurs[k].v.end());
         allFloor.v.insert(allFloor.v.end(), enterFloor[k].v.begin(), enterFloor[k].v.end());
         const Spread r = ratios(enterOurs[k], enterFloor[k]);
-        printRow("Enter to a new screen, key " + std::to_string(k + 1) + " (" +
+        printRow("Enter to " + std::string(screen) + " (" +
                      std::to_string(ours.seen[k + 1].size()) + " B)",
                  spreadText(enterOurs[k], "%.0f"), spreadText(enterFloor[k], "%.0f"), "",
                  spreadText(r, "%.2f"),
                  std::string("<= 1.50 x floor: ") + verdict(r.median() <= 1.5));
     }
     const Spread enterRatio = ratios(allOurs, allFloor);
-    printRow("Enter to a new screen, all", spreadText(allOurs, "%.0f"),
+    printRow("Enter to a new screen, all seven", spreadText(allOurs, "%.0f"),
              spreadText(allFloor, "%.0f"), "", spreadText(enterRatio, "%.2f"),
              std::string("<= 1.50 x floor: ") + verdict(enterRatio.median() <= 1.5));
     const Spread runRatio = ratios(runOurs, runCat);

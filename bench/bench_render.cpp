@@ -217,12 +217,13 @@ int main(int argc, char** argv) {
         printRow("one echoed character, mean of " + std::to_string(echoCount),
                  double(echoSum) / echoCount, double(peerEcho) / echoCount, "");
         printRow("one echoed character, largest", double(echoMax), -1,
-                 "<= 16: " + std::string(verdict(echoMax <= 16)));
+                 "<= 4: " + std::string(verdict(echoMax <= 4)));
     }
-    printRow(
-        "whole Example A session (" + std::to_string(session.presents.size()) + " presents)",
-        double(sessionBytes), double(peerBytes),
-        "<= 1.00 x ncurses: " + std::string(verdict(double(sessionBytes) <= double(peerBytes))));
+    printRow("whole Example A session (" + std::to_string(session.presents.size()) + " presents)",
+             double(sessionBytes), double(peerBytes),
+             "<= 6848 and <= 0.81 x ncurses: " +
+                 std::string(verdict(sessionBytes <= 6848 &&
+                                     double(sessionBytes) <= 0.81 * double(peerBytes))));
     std::printf(
         "(ours: one byte string per present by construction; write() calls are "
         "counted on the real program below)\n");
