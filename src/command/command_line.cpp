@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "command/command_options.h"
 #include "command/configuration_draft.h"
 #include "command/evaluation.h"
 #include "command/input_error.h"
@@ -36,38 +37,6 @@ struct EvaluateOptions {
     std::string lang;
 };
 
-// The --lang value, read before the options are built so that the help is in it.
-Language chosenLanguage(const std::vector<std::string>& args) {
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string value;
-        if (args[i] == "--lang" && i + 1 < args.size()) value = args[i + 1];
-        if (args[i].starts_with("--lang=")) value = args[i].substr(7);
-        if (value == "en") return Language::english;
-        if (value == "it") return Language::italian;
-    }
-    return localeLanguage();
-}
-
-std::string limitSetsHelp() {
-    std::string help = _("limit sets, comma-separated, or all:");
-    for (const LimitSet set : kAllLimitSets)
-        help += "\n  " + std::string(limitSetName(set)) + ": " + std::string(limitSetSource(set));
-    return help;
-}
-
-void translateLabels(CLI::App& app) {
-    auto f = app.get_formatter();
-    f->label("Usage", _("Usage"));
-    f->label("OPTIONS", _("OPTIONS"));
-    f->label("Options", _("Options"));
-    f->label("SUBCOMMAND", _("SUBCOMMAND"));
-    f->label("Subcommands", _("Subcommands"));
-    f->label("REQUIRED", _("REQUIRED"));
-    f->label("Excludes", _("Excludes"));
-    f->label("TEXT", "");
-    f->column_width(34);
-}
-
 CLI::App* addEvaluate(CLI::App& app, EvaluateOptions& o) {
     CLI::App* sub = app.add_subcommand(
         "evaluate", _("every configuration of a station against the exposure limits"));
@@ -76,8 +45,7 @@ CLI::App* addEvaluate(CLI::App& app, EvaluateOptions& o) {
     sub->set_version_flag("--version", std::string(kProgram) + " " + VELDRAN_VERSION,
                           _("print the version and exit"));
     sub->allow_extras();
-    sub->add_option("--station", o.station, _("station file (TOML) with every configuration"))
-        ->option_text("FILE");
+    addStationOption(*sub, o.station);
     sub->add_option("--power", o.power, _("transmitter power in W (required)"))->option_text("W");
     sub->add_option("--mode", o.mode,
                     _("operating mode 1-7: 1 SSB 20%, 2 SSB processed 40%, 3 CW 40%, 4 FM, "
@@ -118,18 +86,11 @@ CLI::App* addEvaluate(CLI::App& app, EvaluateOptions& o) {
     sub->add_option("--hours-per-day", o.hoursPerDay,
                     _("hours on the air a day, 0 < H <= 24, for 24-hour limits (default 24)"))
         ->option_text("H");
-    sub->add_option("--limits", o.limits, limitSetsHelp())->option_text("SET,...");
+    addLimitsOption(*sub, o.limits);
     sub->add_option("--format", o.format, _("output format (default text)"))
         ->option_text("text|json|csv");
-    sub->add_option("--lang", o.lang,
-                    _("language of the output: it or en (default: English when the locale's "
-                      "messages are English, else Italian)"))
-        ->option_text("it|en");
+    addLangOption(*sub, o.lang);
     return sub;
-}
-
-SourcePlace option(const char* name) {
-    return {"", 0, 0, name};
 }
 
 std::optional<Placed<float>> numberOption(const std::string& text, const char* name) {
@@ -191,28 +152,6 @@ bool anyConfigurationOption(const EvaluateOptions& o) {
            o.halve;
 }
 
-std::string faultText(const CaseFault& f) {
-    return fill(
-        _("configuration {1} (\"{2}\"): the calculation failed at step {3} ({4}): {5}"),
-        {std::to_string(f.caseIndex()), f.name(), locationCode(f.site()),
-         f.errorNumber() == errorIllegalCall ? _("logarithm of a value that is not positive")
-                                             : _("a value beyond the single-precision "
-                                                 "range"),
-         _("no results are printed")});
-}
-
-void requireOneOf(const std::string& value, std::initializer_list<std::string_view> allowed,
-                  const char* name) {
-    std::string expected;
-    for (const std::string_view a : allowed) {
-        if (a == value) return;
-        if (a.empty()) continue;
-        expected += (expected.empty() ? "" : ", ") + std::string(a);
-    }
-    throw InputError(option(name),
-                     fill(_("{1}: expected one of {2}, found \"{3}\""), {name, expected, value}));
-}
-
 CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
     CommandResult result;
     const std::string prefix = std::string(kProgram) + " evaluate: ";
@@ -259,14 +198,6 @@ CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
         result.exitStatus = 2;
     }
     return result;
-}
-
-// CLI11's own message for a parse error, in this program's words where it has them.
-std::string parseErrorText(const CLI::ParseError& e) {
-    const std::string what = e.what();
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr)
-        return fill(_("option {1} needs a value"), {what.substr(0, what.find(':'))});
-    return what;
 }
 
 }  // namespace
