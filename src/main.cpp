@@ -1,11 +1,15 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/messages.h"
 #include "console/console.h"
 #include "console/program_end.h"
 #include "dialogue/dialogue.h"
@@ -30,10 +34,32 @@ int runCommandLine(int argc, char** argv) {
     return result.exitStatus;
 }
 
+// `veldran report` is a program of its own, so that only it loads cairo and Pango. It is
+// found beside this one (the build tree) or where it is installed, and gets the whole
+// command line, so that it reads it as typed.
+int runReportProgram(char** argv) {
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string beside = self.substr(0, self.rfind('/') + 1) + "veldran-report";
+    for (const std::string& program : {beside, std::string(VELDRAN_REPORT_DIR "/veldran-report")}) {
+        ::execv(program.c_str(), argv);
+    }
+    const int error = errno;
+    command::useLanguage(command::localeLanguage());
+    writeAll(STDERR_FILENO,
+             "veldran report: " +
+                 command::fill(_("cannot run {1}: {2}"),
+                               {VELDRAN_REPORT_DIR "/veldran-report", std::strerror(error)}) +
+                 "\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     claimStandardDescriptors();
+    if (argc > 1 && std::string_view(argv[1]) == "report") return runReportProgram(argv);
     if (argc > 1) return runCommandLine(argc, argv);
     std::setlocale(LC_CTYPE, "");
     Devices devices;

@@ -1,0 +1,95 @@
+#include "report/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace veldran::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/veldran-atomic-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t entries() {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AtomicFileTest, CommitReplacesTheTargetWhole) {
+    const fs::path target = dir / "station.pdf";
+    std::ofstream(target) << "old";
+    {
+        AtomicFile file(target);
+        ASSERT_TRUE(file.write("new ", 4));
+        ASSERT_TRUE(file.write("bytes", 5));
+        EXPECT_EQ(read(target), "old");  // nothing shows before the commit
+        file.commit();
+    }
+    EXPECT_EQ(read(target), "new bytes");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, WithoutCommitNothingIsLeftAndTheOldFileStays) {
+    const fs::path target = dir / "station.pdf";
+    std::ofstream(target) << "old";
+    {
+        AtomicFile file(target);
+        file.write("half", 4);
+    }
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicFileTest, UnwritablePlacesAreRefusedWithThePathAndReason) {
+    struct Case {
+        fs::path path;
+        int error;
+    };
+    fs::create_directory(dir / "sub");
+    for (const Case& c : {Case{dir / "missing" / "x.pdf", ENOENT}, Case{dir / "sub", EISDIR}}) {
+        try {
+            AtomicFile file(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const OutputError& e) {
+            EXPECT_EQ(e.path(), c.path.string());
+            EXPECT_EQ(e.errorNumber(), c.error) << c.path;
+        }
+    }
+}
+
+TEST_F(AtomicFileTest, TheFileGetsTheModeOfANewFile) {
+    const fs::path target = dir / "out.svg";
+    const mode_t old = ::umask(022);
+    {
+        AtomicFile file(target);
+        file.commit();
+    }
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+}  // namespace
+}  // namespace veldran::report

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "report/atomic_file.h"
+
+namespace veldran::report {
+
+// A cairo write function that appends to the AtomicFile given as closure.
+cairo_status_t writeToAtomicFile(void* closure, const unsigned char* data, unsigned int length);
+
+// Finishes a surface writing into file, then commits the file; throws OutputError (with the
+// file's path) when cairo or the system failed on the way.
+void finishInto(cairo_surface_t* surface, AtomicFile& file, const std::string& path);
+
+}  // namespace veldran::report

@@ -1,0 +1,119 @@
+#include "report/case_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "command/messages.h"
+#include "exposure/observation_field.h"
+#include "report/report_words.h"
+
+namespace veldran::report {
+
+using command::CaseResult;
+using command::fill;
+using command::LimitCheck;
+using command::Quantity;
+using command::SetResult;
+
+namespace {
+
+// The checks that get a line: every field limit, and the strictest limit of the set (the
+// one met farthest out) whatever it bounds; for a set without field limits, every density.
+bool drawn(const SetResult& set, int index) {
+    const LimitCheck& check = set.checks[static_cast<std::size_t>(index)];
+    const bool setHasField =
+        std::any_of(set.checks.begin(), set.checks.end(),
+                    [](const LimitCheck& k) { return k.quantity == Quantity::eField; });
+    if (!setHasField) return check.quantity == Quantity::density;
+    return check.quantity == Quantity::eField || index == set.strictest;
+}
+
+// Who sets a line: the set's short name, or the FCC zone.
+std::string lineTitle(const SetResult& set, const LimitCheck& check) {
+    if (set.set != command::LimitSet::fcc) return setTitle(set.set);
+    return std::string("FCC ") + (check.id == "controlled" ? _("controlled") : _("uncontrolled"));
+}
+
+// The value of a line as its limit gives it, and the field it stands for when that differs.
+std::string lineValue(const LimitCheck& check, double eLine) {
+    std::string value = shown(check.limit) + " " + unitOf(check.quantity);
+    if (check.dayAverage) value += std::string(" ") + _("(24 h)");
+    if (check.quantity != Quantity::eField || check.limit != eLine) {
+        char field[32];
+        std::snprintf(field, sizeof field, " \u2248 %.3g V/m", eLine);
+        value += field;
+    }
+    return value;
+}
+
+// A line being gathered: the sets that share it and its value.
+struct Line {
+    std::vector<std::string> titles;
+    std::string value;
+    double eFieldVm;
+};
+
+PlotTexts plotWords() {
+    PlotTexts t;
+    t.distanceAxis = _("distance from the antenna (m)");
+    t.fieldAxis = _("electric field (V/m)");
+    t.curve = _("E in the main beam");
+    t.configuredDistance = _("configured distance");
+    t.nearField = fill(_("near field (inside {1})"), {kNearFieldBound});
+    t.crossing = _("compliance distance");
+    return t;
+}
+
+}  // namespace
+
+double limitFieldVm(const CaseResult& c, const LimitCheck& check) {
+    // A 24-hour limit is met where the field, averaged over the hours on the air, equals it.
+    const double share = check.dayAverage ? double{c.inputs.hoursPerDay} / 24 : 1.0;
+    const double z = kFreeSpaceOhm;
+    switch (check.quantity) {
+        case Quantity::eField:
+            return check.limit / std::sqrt(share);
+        case Quantity::hField:
+            return check.limit * z / std::sqrt(share);
+        case Quantity::density:
+            return std::sqrt(check.limit * z / share);
+    }
+    return 0;
+}
+
+std::optional<CasePlot> plotOfCase(const CaseResult& c) {
+    if (c.insignificant) return std::nullopt;
+    CasePlot plot;
+    plot.texts = plotWords();
+    plot.input.fieldConstantV = command::eFieldAtDistance(c, 1.0);
+    plot.input.distanceM = c.inputs.distanceM;
+    std::vector<Line> lines;
+    for (const SetResult& set : c.sets) {
+        plot.input.nearFieldM = std::max<double>(plot.input.nearFieldM, set.nearFieldM);
+        for (int i = 0; i < static_cast<int>(set.checks.size()); ++i) {
+            if (!drawn(set, i)) continue;
+            const LimitCheck& check = set.checks[static_cast<std::size_t>(i)];
+            const double e = limitFieldVm(c, check);
+            auto same = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
+                return std::abs(l.eFieldVm / e - 1) < 1e-6;
+            });
+            if (same != lines.end()) {
+                same->titles.push_back(lineTitle(set, check));
+                continue;
+            }
+            lines.push_back({{lineTitle(set, check)}, lineValue(check, e), e});
+            plot.complianceDistancesM.push_back(check.complianceDistanceM);
+            plot.texts.crossingLabels.push_back(shown(check.complianceDistanceM) + " m");
+        }
+    }
+    for (const Line& line : lines) {
+        std::string label;
+        for (const std::string& title : line.titles)
+            label += (label.empty() ? "" : ", ") + title;
+        plot.input.limits.push_back({label + " " + line.value, line.eFieldVm});
+    }
+    return plot;
+}
+
+}  // namespace veldran::report

@@ -1,0 +1,119 @@
+#include "report/case_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "command/station_file.h"
+#include "report/plot_geometry.h"
+
+namespace veldran::report {
+namespace {
+
+using command::StationEvaluation;
+
+StationEvaluation evaluated(const std::string& toml) {
+    return command::evaluateStation(command::parseStation(toml, "test.toml"));
+}
+
+// The evaluation's distances have two decimals; the plot's crossing is the exact one.
+void expectCrossingsAtComplianceDistances(const StationEvaluation& e) {
+    int lines = 0;
+    for (const command::CaseResult& c : e.cases) {
+        const std::optional<CasePlot> plot = plotOfCase(c);
+        if (!plot) continue;
+        const PlotGeometry g = layOutPlot(plot->input);
+        ASSERT_EQ(g.crossings.size(), plot->input.limits.size()) << c.name;
+        for (const PlotCrossing& x : g.crossings) {
+            const double expected = plot->complianceDistancesM[x.limit];
+            EXPECT_NEAR(x.distanceM, expected, 0.005 + 1e-5 * expected)
+                << c.name << ": " << plot->input.limits[x.limit].label;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 0);
+}
+
+TEST(CasePlot, CrossingsAreTheEvaluationsComplianceDistances) {
+    const StationEvaluation example = command::evaluateStation(
+        command::readStationFile(std::string(VELDRAN_SOURCE_DIR) + "/docs/examples/station.toml"));
+    expectCrossingsAtComplianceDistances(example);
+
+    // Every set; time averaging over hours and halving; a band; feet; no ground.
+    expectCrossingsAtComplianceDistances(evaluated(R"(
+callsign = "IZ0TST"
+limits = ["all"]
+[[configuration]]
+name = "a"
+power = 100
+mode = 3
+gain = 7.2
+losses = { line = 1, balun = 0.5, swr_meter = 0.2 }
+frequency = 28.5
+distance = 5
+[[configuration]]
+name = "b"
+power = 750
+mode = 7
+gain = 13
+band = "2m"
+distance = "30ft"
+hours_per_day = 3
+halve = true
+[[configuration]]
+name = "c"
+power = 1000
+mode = 2
+gain_dbd = 0
+band = "160m"
+distance = [3, 12]
+ground = false
+)"));
+}
+
+TEST(CasePlot, OneLinePerFieldLimitAndDensityLimitsAsFields) {
+    const StationEvaluation e = evaluated(R"(
+callsign = "IZ0TST"
+limits = ["dm381", "it2024", "fcc"]
+[[configuration]]
+name = "a"
+power = 100
+mode = 3
+gain = 7.2
+frequency = 28.5
+distance = 5
+hours_per_day = 6
+)");
+    const std::optional<CasePlot> plot = plotOfCase(e.cases.at(0));
+    ASSERT_TRUE(plot);
+    std::vector<double> fields;
+    for (const PlotLimit& l : plot->input.limits)
+        fields.push_back(l.eFieldVm);
+    // 6 V/m; 20 V/m of both Italian sets, once; the strictest Italian limit, 0.05 A/m, as a
+    // field; 15 V/m over 24 h at 6 hours a day, so met where the field is twice that; the
+    // FCC densities as fields (S = E^2 / 377).
+    const std::vector<double> expected = {
+        6, 20, 0.05 * 377, 30, std::sqrt(11.08033 * 377), std::sqrt(2.216066 * 377)};
+    ASSERT_EQ(fields.size(), expected.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_NEAR(fields[i], expected[i], 1e-3) << i;
+    EXPECT_NE(plot->input.limits[1].label.find("D.M. 381/1998, DPCM 2003"), std::string::npos)
+        << plot->input.limits[1].label;
+}
+
+TEST(CasePlot, NoPlotWithoutSignificantExposure) {
+    const StationEvaluation e = evaluated(R"(
+[[configuration]]
+name = "qrp"
+power = 0.001
+gain = 1
+frequency = 14
+distance = 100
+)");
+    ASSERT_TRUE(e.cases.at(0).insignificant);
+    EXPECT_FALSE(plotOfCase(e.cases.at(0)));
+}
+
+}  // namespace
+}  // namespace veldran::report

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "report/pango_text.h"
+
+namespace veldran::report {
+
+// A4 in points, and the margins of every page.
+inline constexpr double pageWidthPt = 595.276;
+inline constexpr double pageHeightPt = 841.89;
+inline constexpr double marginPt = 48;
+
+// What every page carries at its head and foot.
+struct PageMarks {
+    std::string callsign;
+    std::string heading;  // beside the callsign, e.g. the document's title and date
+};
+
+// Fills pages from top to bottom, starting a new page when a block does not fit. A first
+// pass with drawing off counts the pages, so that the second can number them "n of N".
+class PageFlow {
+public:
+    PageFlow(cairo_t* cr, bool drawing, PageMarks marks, int totalPages);
+
+    // Starts a new page unless height still fits on this one (a new page always takes it).
+    void need(double height);
+    // Ends the page being filled and starts the next.
+    void newPage();
+    // Ends the last page.
+    void finish();
+
+    // Draws text at the left edge plus indent and moves down past it; wraps to the width.
+    void paragraph(const std::string& text, const TextStyle& style, double indent = 0,
+                   double spaceAfter = 3);
+    // Moves down.
+    void skip(double height) { y_ += height; }
+
+    cairo_t* cr() const { return cr_; }
+    bool drawing() const { return drawing_; }
+    double y() const { return y_; }
+    double left() const { return marginPt; }
+    double width() const { return pageWidthPt - 2 * marginPt; }
+    double bottom() const { return pageHeightPt - marginPt; }
+    double room() const { return bottom() - y_; }
+    int pages() const { return page_; }
+
+private:
+    void startPage();
+
+    cairo_t* cr_;
+    bool drawing_;
+    PageMarks marks_;
+    int totalPages_;
+    int page_ = 0;
+    double y_ = 0;
+};
+
+}  // namespace veldran::report

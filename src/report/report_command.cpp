@@ -1,0 +1,157 @@
+#include "report/report_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "command/command_options.h"
+#include "command/configuration_draft.h"
+#include "command/input_error.h"
+#include "command/messages.h"
+#include "command/station_file.h"
+#include "report/atomic_file.h"
+#include "report/plot_files.h"
+#include "report/report_document.h"
+#include "report/report_words.h"
+
+#ifndef VELDRAN_VERSION
+#define VELDRAN_VERSION "0"
+#endif
+
+namespace veldran::report {
+
+using command::CommandResult;
+using command::fill;
+
+namespace {
+
+constexpr const char* kWhere = "veldran report";
+
+struct ReportOptions {
+    std::string station;
+    std::string limits = "dm381,fcc";
+    std::string lang;
+    std::string output;
+    std::string plotDir;
+};
+
+void addOptions(CLI::App& app, ReportOptions& o) {
+    command::addStationOption(app, o.station);
+    app.add_option("-o,--output", o.output, _("the PDF file to write"))->option_text("FILE.pdf");
+    app.add_option("--plot-svg", o.plotDir,
+                   _("write the plot of every configuration as an SVG file into DIR"))
+        ->option_text("DIR");
+    command::addLimitsOption(app, o.limits);
+    command::addLangOption(app, o.lang);
+}
+
+// The station of --station, judged against --limits when that is given.
+command::Station stationOf(const ReportOptions& o, const CLI::App& app) {
+    std::vector<command::LimitSet> limits;
+    command::appendLimitSets(o.limits, limits, command::option("--limits"));
+    command::Station station = command::readStationFile(o.station);
+    if (app.count("--limits") > 0) station.limits = limits;
+    return station;
+}
+
+std::string writtenLine(const std::string& what, const std::string& counts) {
+    return fill(_("{1} written; {2}"), {what, counts}) + "\n";
+}
+
+CommandResult report(const ReportOptions& o, CLI::App& app) {
+    if (!app.remaining().empty()) {
+        throw command::InputError(command::option(""), fill(_("unknown option or argument \"{1}\""),
+                                                            {app.remaining().front()}));
+    }
+    command::requireOneOf(o.lang, {"", "it", "en"}, "--lang");
+    if (o.station.empty()) {
+        throw command::InputError(command::option("--station"), _("--station FILE is required"));
+    }
+    if (o.output.empty() && o.plotDir.empty()) {
+        throw command::InputError(command::option(""),
+                                  _("nothing to write: give -o FILE.pdf or --plot-svg DIR"));
+    }
+    const command::StationEvaluation e = command::evaluateStation(stationOf(o, app));
+    CommandResult result;
+    const std::string counts = countsLine(e);
+    if (!o.plotDir.empty()) {
+        const int plots = writePlotSvgs(o.plotDir, e);
+        result.out += writtenLine(
+            fill(P_("{1} plot in {2}", "{1} plots in {2}", static_cast<unsigned long>(plots)),
+                 {std::to_string(plots), o.plotDir}),
+            counts);
+    }
+    if (!o.output.empty()) {
+        const ReportStamp stamp{evaluationDate(), std::string("veldran ") + VELDRAN_VERSION};
+        writeReportPdf(o.output, e, stamp);
+        result.out += writtenLine(o.output, counts);
+    }
+    result.exitStatus = e.allWithin ? 0 : 1;
+    return result;
+}
+
+}  // namespace
+
+std::string evaluationDate() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != 0) {
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    }
+    std::tm day{};
+    // A fixed epoch names a moment everywhere alike: read it in UTC.
+    if (std::getenv("SOURCE_DATE_EPOCH") != nullptr) {
+        gmtime_r(&now, &day);
+    } else {
+        localtime_r(&now, &day);
+    }
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
+
+CommandResult runReport(const std::vector<std::string>& args) {
+    command::useLanguage(command::chosenLanguage(args));
+    CLI::App app(_("the station's evaluation as a printable PDF record, with a plot of each "
+                   "configuration"),
+                 kWhere);
+    command::translateLabels(app);
+    app.set_help_flag("-h,--help", _("print this help and exit"));
+    app.set_version_flag("--version", std::string("veldran ") + VELDRAN_VERSION,
+                         _("print the version and exit"));
+    app.allow_extras();
+    ReportOptions options;
+    addOptions(app, options);
+
+    // args[0] and args[1] are the program and the subcommand; CLI11 takes the rest reversed.
+    std::vector<std::string> reversed(args.rbegin(),
+                                      args.rend() - std::min<std::size_t>(2, args.size()));
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string prefix = std::string(kWhere) + ": ";
+    try {
+        app.parse(reversed);
+        return report(options, app);
+    } catch (const CLI::CallForHelp& e) {
+        return {app.exit(e, out, err) == 0 ? 0 : 2, out.str(), err.str()};
+    } catch (const CLI::CallForVersion& e) {
+        return {0, std::string(e.what()) + "\n", ""};
+    } catch (const CLI::ParseError& e) {
+        return {2, "",
+                prefix + command::parseErrorText(e) + "\n" +
+                    fill(_("Try '{1} --help' for more information."), {kWhere}) + "\n"};
+    } catch (const command::InputError& e) {
+        return {2, "", prefix + command::placeText(e.place()) + e.what() + "\n"};
+    } catch (const command::CaseFault& f) {
+        return {2, "", prefix + command::faultText(f) + "\n"};
+    } catch (const OutputError& e) {
+        return {2, "",
+                prefix +
+                    fill(_("cannot write {1}: {2}"), {e.path(), std::strerror(e.errorNumber())}) +
+                    "\n"};
+    }
+}
+
+}  // namespace veldran::report

@@ -1,0 +1,232 @@
+#include "report/report_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "command/messages.h"
+#include "command/station_file.h"
+#include "report/plot_files.h"
+#include "report/report_words.h"
+
+namespace veldran::report {
+namespace {
+
+namespace fs = std::filesystem;
+using command::CommandResult;
+
+const std::string kExample = std::string(VELDRAN_SOURCE_DIR) + "/docs/examples/station.toml";
+
+CommandResult runWith(std::vector<std::string> args, const char* command = "report") {
+    ::setenv("TEXTDOMAINDIR", VELDRAN_TEST_LOCALEDIR, 1);
+    ::setenv("SOURCE_DATE_EPOCH", "1766448000", 1);
+    args.insert(args.begin(), {"veldran", command});
+    return std::string(command) == "report" ? runReport(args) : command::runCommand(args, false);
+}
+
+std::string captured(const std::string& commandLine) {
+    std::string out;
+    FILE* pipe = ::popen(commandLine.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::string pdfText(const fs::path& pdf) {
+    return captured("pdftotext -layout '" + pdf.string() + "' -");
+}
+
+int pdfPages(const fs::path& pdf) {
+    std::smatch m;
+    const std::string info = captured("pdfinfo '" + pdf.string() + "'");
+    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+// A station file of n copies of one configuration, the k-th at k metres.
+std::string stationOf(int n) {
+    std::string toml = "callsign = \"IZ0TST\"\nname = \"Prova\"\n";
+    for (int k = 1; k <= n; ++k) {
+        toml += "[[configuration]]\nname = \"Antenna " + std::to_string(k) +
+                "\"\npower = 100\nmode = 3\ngain = 7.2\nfrequency = 28.5\ndistance = " +
+                std::to_string(k) + "\n";
+    }
+    return toml;
+}
+
+class ReportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/veldran-report-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path station(const std::string& toml, const std::string& name = "station.toml") {
+        std::ofstream(dir / name) << toml;
+        return dir / name;
+    }
+
+    fs::path dir;
+};
+
+// Each case's section holds its name, its values and each set's verdict, in the file's order.
+void expectCasesInOrder(const std::string& text, const command::StationEvaluation& e) {
+    std::size_t at = text.find(e.cases.empty() ? "" : "1. " + e.cases.front().name);
+    for (const command::CaseResult& c : e.cases) {
+        const std::string heading = std::to_string(c.index) + ". " + c.name;
+        at = text.find(heading, at);
+        ASSERT_NE(at, std::string::npos) << heading;
+        const std::size_t next = text.find(std::to_string(c.index + 1) + ". ", at + 1);
+        const std::string section = text.substr(at, next - at);
+        if (c.insignificant) continue;
+        for (float v : {c.dialogue.netPowerShownW, c.eirpW, c.densityWm2, c.eField, c.hField}) {
+            EXPECT_NE(section.find(shown(v)), std::string::npos) << heading << ": " << shown(v);
+        }
+        std::size_t verdictAt = 0;
+        for (const command::SetResult& s : c.sets) {
+            verdictAt =
+                section.find(setTitle(s.set) + " \u2014 " + verdictWord(s.within), verdictAt);
+            EXPECT_NE(verdictAt, std::string::npos) << heading << ": " << setTitle(s.set);
+        }
+        at += heading.size();
+    }
+}
+
+TEST_F(ReportCommandTest, ExampleStationInItalianAndEnglish) {
+    const struct {
+        const char* lang;
+        const char* summary;
+        const char* page;
+    } languages[] = {{"it", "Riepilogo", "pagina 1 di"}, {"en", "Summary", "page 1 of"}};
+    for (const auto& l : languages) {
+        const fs::path pdf = dir / (std::string(l.lang) + ".pdf");
+        const CommandResult r = runWith({"--station", kExample, "-o", pdf, "--lang", l.lang});
+        ASSERT_NE(r.exitStatus, 2) << r.err;
+        command::useLanguage(std::string(l.lang) == "en" ? command::Language::english
+                                                         : command::Language::italian);
+        const command::StationEvaluation e =
+            command::evaluateStation(command::readStationFile(kExample));
+        EXPECT_EQ(r.exitStatus, e.allWithin ? 0 : 1);
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find(l.summary), std::string::npos) << l.lang;
+        EXPECT_NE(text.find(l.page), std::string::npos) << l.lang;
+        EXPECT_NE(text.find(e.callsign), std::string::npos);
+        expectCasesInOrder(text, e);
+    }
+}
+
+TEST_F(ReportCommandTest, OnePageMoreForEveryConfiguration) {
+    std::vector<int> pages;
+    for (int n : {1, 2, 5}) {
+        const fs::path pdf = dir / (std::to_string(n) + "-configurations.pdf");
+        const CommandResult r = runWith({"--station", station(stationOf(n)), "-o", pdf});
+        ASSERT_NE(r.exitStatus, 2) << r.err;
+        pages.push_back(pdfPages(pdf));
+    }
+    EXPECT_EQ(pages[1], pages[0] + 1);
+    EXPECT_EQ(pages[2], pages[0] + 4);
+}
+
+TEST_F(ReportCommandTest, TwoHundredConfigurationsRender) {
+    const fs::path pdf = dir / "big.pdf";
+    const CommandResult r =
+        runWith({"--station", station(stationOf(200)), "-o", pdf, "--lang", "it"});
+    ASSERT_NE(r.exitStatus, 2) << r.err;
+    EXPECT_GE(pdfPages(pdf), 201);
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("200. Antenna 200"), std::string::npos);
+    EXPECT_NE(text.find("200 configurazioni"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, BadInputGetsEvaluatesMessageAndNoFile) {
+    const struct {
+        const char* what;
+        std::string toml;
+    } cases[] = {
+        {"missing power",
+         "[[configuration]]\nname = \"a\"\ngain = 2\nfrequency = 14\ndistance = 5\n"},
+        {"unknown key", stationOf(1) + "colour = \"red\"\n"},
+        {"unknown band",
+         "[[configuration]]\nname = \"a\"\npower = 5\ngain = 2\nband = \"11m\"\ndistance = 5\n"},
+        {"not TOML", "callsign = \n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = station(c.toml);
+        const fs::path pdf = dir / "out.pdf";
+        const CommandResult report = runWith({"--station", file, "-o", pdf});
+        const CommandResult evaluate = runWith({"--station", file}, "evaluate");
+        EXPECT_EQ(report.exitStatus, 2) << c.what;
+        EXPECT_EQ(evaluate.exitStatus, 2) << c.what;
+        std::string expected = evaluate.err;
+        expected.replace(expected.find("evaluate"), 8, "report");
+        EXPECT_EQ(report.err, expected) << c.what;
+        EXPECT_FALSE(fs::exists(pdf)) << c.what;
+    }
+    const CommandResult missing = runWith({"--station", dir / "none.toml", "-o", dir / "x.pdf"});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.err.find("none.toml"), std::string::npos) << missing.err;
+}
+
+TEST_F(ReportCommandTest, UsageErrors) {
+    const std::vector<std::string> cases[] = {
+        {"-o", "x.pdf"},                             // no station
+        {"--station", kExample},                     // nothing to write
+        {"--station", kExample, "-o"},               // option without its value
+        {"--station", kExample, "--colour", "red"},  // unknown option
+        {"--station", kExample, "-o", "x.pdf", "--lang", "de"},
+    };
+    for (const auto& args : cases) {
+        const CommandResult r = runWith(args);
+        EXPECT_EQ(r.exitStatus, 2) << args.back();
+        EXPECT_EQ(r.err.rfind("veldran report: ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    for (const char* flag : {"--help", "--version"}) {
+        const CommandResult r = runWith({flag});
+        EXPECT_EQ(r.exitStatus, 0) << flag;
+        EXPECT_NE(r.out.find("veldran"), std::string::npos) << flag;
+    }
+}
+
+TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
+    std::ofstream(dir / "plain") << "a file, not a directory";
+    fs::create_directory(dir / "folder");
+    for (const fs::path& target :
+         {dir / "missing" / "x.pdf", dir / "plain" / "x.pdf", dir / "folder"}) {
+        const CommandResult r = runWith({"--station", kExample, "-o", target});
+        EXPECT_EQ(r.exitStatus, 2) << target;
+        EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"), {}), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+}
+
+TEST_F(ReportCommandTest, OneSvgPlotPerSignificantConfiguration) {
+    const fs::path plots = dir / "plots";
+    const CommandResult r = runWith({"--station", kExample, "--plot-svg", plots});
+    ASSERT_NE(r.exitStatus, 2) << r.err;
+    const command::StationEvaluation e =
+        command::evaluateStation(command::readStationFile(kExample));
+    for (const command::CaseResult& c : e.cases) {
+        const fs::path svg = plots / plotFileName(c, e.cases.size());
+        ASSERT_EQ(fs::exists(svg), !c.insignificant) << svg;
+        if (c.insignificant) continue;
+        std::ifstream in(svg);
+        std::stringstream s;
+        s << in.rdbuf();
+        EXPECT_NE(s.str().find("<svg"), std::string::npos) << svg;
+    }
+}
+
+}  // namespace
+}  // namespace veldran::report
