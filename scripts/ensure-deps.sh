@@ -26,6 +26,12 @@ need libcli11-dev test -f /usr/include/CLI/CLI.hpp
 need libtomlplusplus-dev test -f /usr/include/toml++/toml.h
 need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
 need gettext command -v msgfmt
+# The report command: PDF and SVG drawn with cairo, text laid out with Pango in DejaVu; its
+# tests read the PDF back with poppler's pdftotext and pdfinfo.
+need libcairo2-dev pkg-config --exists cairo-pdf cairo-svg
+need libpango1.0-dev pkg-config --exists pangocairo
+need fonts-dejavu-core test -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+need poppler-utils command -v pdftotext
 
 for group in "$@"; do
     case $group in
