@@ -12,6 +12,9 @@ namespace veldran {
 // CR) and vertical moves are used only within rows 1 to `bottom`, the scroll region's last
 // row, so they never scroll; autowrap is off, so the cursor never stands in a pending wrap.
 std::string cursorMotion(std::optional<CursorPos> from, CursorPos to, int bottom);
+// The same move appended to `out`, and its size alone.
+void appendCursorMotion(std::string& out, std::optional<CursorPos> from, CursorPos to, int bottom);
+std::size_t cursorMotionSize(std::optional<CursorPos> from, CursorPos to, int bottom);
 
 // A control sequence with one number, left out when it is 1 (the default).
 std::string csi(int n, char final);

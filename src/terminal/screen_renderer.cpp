@@ -1,6 +1,7 @@
 #include "terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -63,6 +64,8 @@ ScreenRenderer::ScreenRenderer(TerminalTraits traits)
         const bool same = i > 0 && glyphs_[codes[i]] == glyphs_[codes[i - 1]];
         glyphIds_[codes[i]] = static_cast<std::uint8_t>(same ? glyphIds_[codes[i - 1]] : codes[i]);
     }
+    for (int ch = 0; ch < 256; ++ch)
+        blankGlyphs_[ch] = glyphIds_[ch] == glyphIds_[' '];
     invalidate(traits_.rows, traits_.columns);
 }
 
@@ -161,8 +164,7 @@ bool ScreenRenderer::differs(const ScreenRow& wanted, int row, int column) const
 
 // A blank that an erase shows exactly: erased cells never blink.
 bool ScreenRenderer::erasable(const ScreenCell& cell) const {
-    return glyphIds_[cell.ch] == glyphIds_[' '] &&
-           (visibleAttribute(cell.attr, traits_.colours) & kBlinkBit) == 0;
+    return blankGlyphs_[cell.ch] && (cell.attr & kBlinkBit) == 0;
 }
 
 // How many viewport cells need drawing if the terminal first scrolls by `scrolls` rows.
@@ -340,8 +342,7 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
         std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
                   shown_.rows[row - 1].begin() + (from - 1));
         // An erase leaves the cursor at the run's start; writing leaves it after the run.
-        if (!toEdge)
-            trial.later = cursorMotion(shown_.pen.at, {row, last + 1}, scrollBottom()).size();
+        if (!toEdge) trial.later = cursorMotionSize(shown_.pen.at, {row, last + 1}, scrollBottom());
         return trial;
     };
     // An erase takes at least its three bytes (CSI K, CSI X).
@@ -368,8 +369,7 @@ void ScreenRenderer::writeCell(int row, int column, const ScreenCell& cell, std:
     shown_.pen.at = CursorPos{row, std::min(column + 1, traits_.columns)};
 }
 
-void ScreenRenderer::setAttribute(std::uint8_t attr, std::string& out) {
-    if (visibleAttribute(attr, traits_.colours) == shown_.pen.sgr) return;
+void ScreenRenderer::changeAttribute(std::uint8_t attr, std::string& out) {
     out += sgrChange(shown_.pen.sgr, attr, traits_.colours);
     shown_.pen.sgr = visibleAttribute(attr, traits_.colours);
 }
@@ -384,25 +384,32 @@ void ScreenRenderer::writeNotice(std::string& out) {
 
 // The shortest move; along a row, over cells already right in the current attribute,
 // writing them again may be shorter still.
-void ScreenRenderer::moveTo(CursorPos to, std::string& out, const ScreenRow* wanted) {
+void ScreenRenderer::travel(CursorPos to, std::string& out, const ScreenRow* wanted) {
     const std::optional<CursorPos> at = shown_.pen.at;
-    if (at == to) return;
-    std::string motion = cursorMotion(at, to, scrollBottom());
-    if (wanted && at && at->row == to.row && at->column < to.column) {
-        std::string again;
-        for (int c = at->column; c < to.column && again.size() < motion.size(); ++c) {
-            const ScreenCell& cell = (*wanted)[c - 1];
-            if (differs(*wanted, to.row, c) ||
-                visibleAttribute(cell.attr, traits_.colours) != shown_.pen.sgr) {
-                again = motion;
-                break;
-            }
-            again += glyphs_[cell.ch];
-        }
-        if (again.size() < motion.size()) motion = std::move(again);
+    const std::size_t motion = cursorMotionSize(at, to, scrollBottom());
+    if (wanted && at && at->row == to.row && at->column < to.column &&
+        rewriteSize(*wanted, *at, to, motion) < motion) {
+        for (int c = at->column; c < to.column; ++c)
+            out += glyphs_[(*wanted)[c - 1].ch];
+    } else {
+        appendCursorMotion(out, at, to, scrollBottom());
     }
-    out += motion;
     shown_.pen.at = to;
+}
+
+// The bytes of the cells from `at` to just before `to` written again, counted up to
+// `limit`; SIZE_MAX when one of them must change or is in another attribute.
+std::size_t ScreenRenderer::rewriteSize(const ScreenRow& wanted, CursorPos at, CursorPos to,
+                                        std::size_t limit) const {
+    std::size_t size = 0;
+    for (int c = at.column; c < to.column && size < limit; ++c) {
+        const ScreenCell& cell = wanted[c - 1];
+        if (differs(wanted, to.row, c) ||
+            visibleAttribute(cell.attr, traits_.colours) != shown_.pen.sgr)
+            return SIZE_MAX;
+        size += glyphs_[cell.ch].size();
+    }
+    return size;
 }
 
 void ScreenRenderer::placeCursor(const TextScreen& screen, CursorShape shape, std::string& out) {

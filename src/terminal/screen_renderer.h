@@ -120,15 +120,26 @@ private:
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
     void writeCell(int row, int column, const ScreenCell& cell, std::string& out);
-    void setAttribute(std::uint8_t attr, std::string& out);
+    // Most cells are in the attribute of the one before: that costs no call.
+    void setAttribute(std::uint8_t attr, std::string& out) {
+        if (visibleAttribute(attr, traits_.colours) != shown_.pen.sgr) changeAttribute(attr, out);
+    }
+    void changeAttribute(std::uint8_t attr, std::string& out);
     void writeNotice(std::string& out);
-    void moveTo(CursorPos to, std::string& out, const ScreenRow* wanted = nullptr);
+    // Most cells are written where the last one left the cursor: that costs no call.
+    void moveTo(CursorPos to, std::string& out, const ScreenRow* wanted = nullptr) {
+        if (shown_.pen.at != to) travel(to, out, wanted);
+    }
+    void travel(CursorPos to, std::string& out, const ScreenRow* wanted);
+    std::size_t rewriteSize(const ScreenRow& wanted, CursorPos at, CursorPos to,
+                            std::size_t limit) const;
     void placeCursor(const TextScreen& screen, CursorShape shape, std::string& out);
 
     TerminalTraits traits_;
     GlyphTable glyphs_;
     // Codes with the same glyph share the lowest such code, so cells compare cheaply.
     std::array<std::uint8_t, 256> glyphIds_{};
+    std::array<bool, 256> blankGlyphs_{};  // the codes shown as a blank
     Shown shown_;
     bool needsSetup_ = true;
     bool cursorVisible_ = true;
