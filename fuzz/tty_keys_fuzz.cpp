@@ -13,6 +13,7 @@
 
 #include "console/key.h"
 #include "fuzz_check.h"
+#include "terminal/fd_io.h"
 #include "terminal/terminal_session.h"
 #include "terminal/tty_key_source.h"
 
@@ -22,14 +23,6 @@ using namespace veldran;
 
 // Far more keys than any stream can hold bytes: a source that never ends fails.
 constexpr std::size_t kMaxKeys = 1 << 16;
-
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        FUZZ_CHECK(written > 0);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // The rest of the keys, once the writer has closed its end.
 void drain(TtyKeySource& source, std::vector<Key>& keys) {
@@ -52,14 +45,14 @@ std::vector<Key> keysOf(std::string_view stream, const std::vector<std::size_t>&
         TtyKeySource source(pipeFds[0], session);
         for (std::size_t i = 0; !chunks.empty() && !stream.empty(); ++i) {
             const std::size_t size = std::min(chunks[i % chunks.size()], stream.size());
-            writeAll(pipeFds[1], stream.substr(0, size));
+            FUZZ_CHECK(writeAll(pipeFds[1], stream.substr(0, size)));
             stream.remove_prefix(size);
             while (source.keyWaiting()) {
                 keys.push_back(source.nextKey());
                 FUZZ_CHECK(keys.size() < kMaxKeys);
             }
         }
-        writeAll(pipeFds[1], stream);
+        FUZZ_CHECK(writeAll(pipeFds[1], stream));
         ::close(pipeFds[1]);
         drain(source, keys);
     }

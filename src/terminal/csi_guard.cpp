@@ -31,15 +31,21 @@ std::string CsiGuard::pass(std::string_view bytes) {
             case State::csi:
                 if (isFinal(c)) {
                     state_ = State::ground;
-                } else if (!isSoundParameter(c)) {
+                    // ESC [ ; 5 u would take the key before code 0 of libtermkey's table.
+                    out += c == 'u' && firstParameterEmpty_ ? kUnknownFinal : byte;
+                    continue;
+                }
+                if (!isSoundParameter(c)) {
                     out += kUnknownFinal;
                     state_ = State::dropping;
                     continue;
                 }
+                firstParameterEmpty_ = firstParameterEmpty_ && (c == ';' || c == ':');
                 out += byte;
                 continue;
             case State::escape:
                 state_ = c == '[' ? State::csi : State::ground;
+                firstParameterEmpty_ = true;
                 if (state_ == State::csi) {
                     out += byte;
                     continue;
@@ -49,7 +55,10 @@ std::string CsiGuard::pass(std::string_view bytes) {
                 break;
         }
         if (c == kEscape) state_ = State::escape;
-        if (c == kCsi8Bit) state_ = State::csi;
+        if (c == kCsi8Bit) {
+            state_ = State::csi;
+            firstParameterEmpty_ = true;
+        }
         out += byte;
     }
     return out;

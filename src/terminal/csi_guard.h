@@ -7,10 +7,11 @@ namespace veldran {
 
 // Rewrites the CSI sequences that libtermkey mishandles before it sees them: one with an
 // intermediate byte (ESC [ 1 ; ! 5 D) makes it read out of bounds and crash, one with a
-// private marker (ESC [ ? 1 A) gives a key of uninitialised fields. No terminal sends a key
-// with anything but digits, ':' and ';' between ESC [ and the final byte, so any other
-// sequence becomes ESC [ z, an unknown one that decodes as a key doing nothing. Sequences
-// may be split over any number of calls.
+// private marker (ESC [ ? 1 A) gives a key of uninitialised fields, and ESC [ ; u one read
+// from outside its tables. No terminal sends a key with anything but digits, ':' and ';'
+// between ESC [ and the final byte, nor a u key without its code, so any other sequence
+// becomes one ending in z, unknown, which decodes as a key doing nothing. Sequences may be
+// split over any number of calls.
 class CsiGuard {
 public:
     // `bytes` as libtermkey may see them: never longer than `bytes`.
@@ -21,6 +22,7 @@ public:
 private:
     enum class State { ground, escape, csi, dropping };
     State state_ = State::ground;
+    bool firstParameterEmpty_ = true;
 };
 
 }  // namespace veldran

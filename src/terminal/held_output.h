@@ -20,8 +20,8 @@ public:
 
     // Adds `bytes`; false when they do not fit in what is left of the block.
     bool append(std::string_view bytes);
-    // Writes the block out and empties it, with the signals held meanwhile; false on a
-    // write error, with errno telling which.
+    // Writes the block out and empties it; false on a write error, with errno telling
+    // which (the block is kept then, but nothing more is appended after a failure).
     bool flush();
     // Writes what is held, from a signal handler (async-signal-safe).
     void writeFromSignal() const;
@@ -31,6 +31,8 @@ private:
     std::array<char, kBlockBytes> bytes_{};
     // Grows only after the bytes are in place, so a signal sees whole bytes.
     std::atomic<std::size_t> size_{0};
+    // How many of them are out already.
+    std::atomic<std::size_t> written_{0};
 };
 
 }  // namespace veldran

@@ -38,6 +38,21 @@ TermKey* open(int fd, const char* term) {
     return tk;
 }
 
+// libtermkey fills some keys from outside its tables (ESC [ ; u reads the entry before its
+// first control key): a type or symbol out of range is a key that does nothing. The raw
+// values are read as integers, since out of range they are no values of the enums.
+Key checkedKey(const TermKeyKey& key) {
+    static_assert(sizeof(key.type) == sizeof(int) && sizeof(key.code.sym) == sizeof(int));
+    int type = 0;
+    std::memcpy(&type, &key.type, sizeof type);
+    int sym = 0;
+    std::memcpy(&sym, &key.code.sym, sizeof sym);
+    const bool typeKnown = type >= TERMKEY_TYPE_UNKNOWN_CSI && type <= TERMKEY_TYPE_OSC;
+    const bool symKnown = sym >= TERMKEY_SYM_UNKNOWN && sym < TERMKEY_N_SYMS;
+    if (!typeKnown || (type == TERMKEY_TYPE_KEYSYM && !symKnown)) return Key::named(KeyName::other);
+    return keyFromTermKey(key);
+}
+
 }  // namespace
 
 TermKeyDecoder::TermKeyDecoder(int fd, const char* term) : tk_(open(fd, term)) {}
@@ -62,10 +77,10 @@ std::size_t TermKeyDecoder::room() const {
 std::optional<Key> TermKeyDecoder::next() {
     incomplete_ = false;
     if (tk_ == nullptr) return std::nullopt;
-    TermKeyKey key;
+    TermKeyKey key{};
     switch (termkey_getkey(tk_, &key)) {
         case TERMKEY_RES_KEY:
-            return keyFromTermKey(key);
+            return checkedKey(key);
         case TERMKEY_RES_AGAIN:
             incomplete_ = true;
             return std::nullopt;
@@ -77,14 +92,14 @@ std::optional<Key> TermKeyDecoder::next() {
 std::optional<Key> TermKeyDecoder::force() {
     incomplete_ = false;
     guard_.reset();  // the sequence under way is taken as it stands
-    TermKeyKey key;
+    TermKeyKey key{};
     if (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY)
-        return keyFromTermKey(key);
+        return checkedKey(key);
     return std::nullopt;
 }
 
 void TermKeyDecoder::discard() {
-    TermKeyKey key;
+    TermKeyKey key{};
     while (tk_ != nullptr && termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) {
     }
     guard_.reset();

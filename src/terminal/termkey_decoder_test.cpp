@@ -96,8 +96,9 @@ namespace {
 // marker gives an uninitialised key) do nothing, whole or split anywhere, and the keys
 // around them are kept.
 TEST(TermKeyDecoder, MalformedSequencesDoNothingAndKeepTheirNeighbours) {
-    for (const std::string sequence : {"\x1b[1;!5D", "\x1b[!D", "\x1b[ A", "\x1b[1$~", "\x1b[?1;2A",
-                                       "\x1b[>A", "\x1b[=5D", "\x1b[\xb4(\xb4P", "\x9b!D"}) {
+    for (const std::string sequence :
+         {"\x1b[1;!5D", "\x1b[!D", "\x1b[ A", "\x1b[1$~", "\x1b[?1;2A", "\x1b[>A", "\x1b[=5D",
+          "\x1b[\xb4(\xb4P", "\x9b!D", "\x1b[;u", "\x1b[;5u", "\x1b[u"}) {
         const std::string bytes = "a" + sequence + "b\x1b[Dc";
         for (std::size_t split = 0; split <= bytes.size(); ++split) {
             SCOPED_TRACE(testing::PrintToString(bytes) + " split at " + std::to_string(split));

@@ -215,6 +215,41 @@ TEST(TranscriptFile, KeepsEveryRowWhenASignalEndsTheRun) {
     ::rmdir(folder);
 }
 
+// A transcript reader that stops reading leaves the program waiting, but never deaf to
+// a signal that ends it.
+TEST(TranscriptFile, AStalledReaderDoesNotHoldBackSignals) {
+    std::string answers;
+    for (int i = 0; i < 3000; ++i)
+        answers += "abcdefghij\n";  // each refused: four rows of transcript
+    const TemporaryFile input(answers);
+    int output[2];
+    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        openAs(input.path().c_str(), O_RDONLY, STDIN_FILENO);
+        ::dup2(output[1], STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>(VELDRAN_BINARY), nullptr};
+        ::execv(VELDRAN_BINARY, argv);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::usleep(300000);  // the pipe is full long before the answers are done
+    ::kill(child, SIGTERM);
+    const auto deadline = Clock::now() + kPatience;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+        ::usleep(10000);
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "still running after SIGTERM";
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    }
+    ::close(output[0]);
+}
+
 // TERM=dumb shows the plain transcript on the terminal: no escape sequence at all.
 TEST(DumbTerminal, GetsThePlainTranscript) {
     const TemporaryFile answers(kAnswersA);
