@@ -34,15 +34,18 @@ int runCommandLine(int argc, char** argv) {
     return result.exitStatus;
 }
 
-// `veldran report` is a program of its own, so that only it loads cairo and Pango. It is
-// found beside this one (the build tree) or where it is installed, and gets the whole
-// command line, so that it reads it as typed.
+// `veldran report` is a program of its own, so that only it loads cairo and Pango. It gets
+// the whole command line, so that it reads it as typed.
 int runReportProgram(char** argv) {
     std::string self(4096, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
     self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    const std::string beside = self.substr(0, self.rfind('/') + 1) + "veldran-report";
-    for (const std::string& program : {beside, std::string(VELDRAN_REPORT_DIR "/veldran-report")}) {
+    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    // Beside (the build tree), then as installed under this program's own prefix, then
+    // where the build was configured to install it.
+    for (const std::string& program :
+         {dir + "veldran-report", dir + "../libexec/veldran/veldran-report",
+          std::string(VELDRAN_REPORT_DIR "/veldran-report")}) {
         ::execv(program.c_str(), argv);
     }
     const int error = errno;

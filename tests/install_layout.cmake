@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefi
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "install failed: ${rc}")
 endif()
-foreach(f bin/veldran share/man/man1/veldran.1 share/man/it/man1/veldran.1
+foreach(f bin/veldran libexec/veldran/veldran-report share/man/man1/veldran.1 share/man/it/man1/veldran.1
         share/locale/it/LC_MESSAGES/veldran.mo share/locale/en/LC_MESSAGES/veldran.mo)
     if(NOT EXISTS ${prefix}/${f})
         message(FATAL_ERROR "missing after install: ${f}")
@@ -22,5 +22,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env TEXTDOMAINDIR=${prefix}/share/lo
     OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT help MATCHES "potenza del trasmettitore")
     message(FATAL_ERROR "the installed Italian catalogue is not read: ${rc} ${help}")
+endif()
+# `veldran report` runs the report program from its own prefix.
+execute_process(COMMAND ${prefix}/bin/veldran report --version
+    OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "^veldran ")
+    message(FATAL_ERROR "the installed report program is not run: ${rc} ${version}")
 endif()
 file(REMOVE_RECURSE ${prefix})

@@ -215,6 +215,10 @@ CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerm
     app.allow_extras();
     EvaluateOptions options;
     CLI::App* evaluateApp = addEvaluate(app, options);
+    // Listed here for the help only: main hands `veldran report ...` to the report program.
+    app.add_subcommand("report", _("the station's evaluation as a printable PDF record, with a "
+                                   "plot of each configuration"))
+        ->prefix_command();
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
     std::ostringstream out;

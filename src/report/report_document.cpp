@@ -103,11 +103,11 @@ void cover(PageFlow& flow, const StationEvaluation& e, const ReportStamp& stamp)
 std::vector<TableColumn> summaryColumns(const StationEvaluation& e) {
     std::vector<TableColumn> columns = {
         {"#", 0.5, true},
-        {_("Configuration"), 2.4},
+        {_("Configuration"), 2.2},
         {_("Band / MHz"), 1.5},
         {_("Power W"), 1.0, true},
-        {_("Mode"), 0.9, true},
-        {_("Gain dBi"), 0.9, true},
+        {_("Mode"), 0.8, true},
+        {_("Gain dBi"), 1.2, true},
         {_("Losses dB"), 1.0, true},
         {_("Distance m"), 1.1, true},
     };
