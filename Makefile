@@ -41,8 +41,17 @@ fuzz:
 clean:
 	rm -rf build
 
-# The README's screenshots, taken from the built program on an emulated terminal.
+# The README's screenshots, taken from the built program on an emulated terminal, and the
+# report's first page and one of its plots. The report is dated as of this fixed moment, so
+# that its picture changes only with the program.
+REPORT_DATE := 1797984000
 .PHONY: screenshots
 screenshots: release
 	@cmake --build --preset release --target veldran_screenshots
 	@./build/release/docs/tools/veldran_screenshots docs/screenshots
+	@cmake --build --preset release --target veldran_report_pictures
+	@TEXTDOMAINDIR=build/release/locale SOURCE_DATE_EPOCH=$(REPORT_DATE) ./build/release/veldran report \
+		--station docs/examples/station.toml -o build/release/station.pdf --lang it >/dev/null || [ $$? -eq 1 ]
+	@pdftoppm -png -r 80 -f 1 -l 1 -singlefile build/release/station.pdf docs/screenshots/report-first-page
+	@TEXTDOMAINDIR=build/release/locale ./build/release/docs/tools/veldran_report_pictures \
+		docs/examples/station.toml 4 docs/screenshots/report-plot.png

@@ -220,31 +220,78 @@ void drawCrossings(cairo_t* cr, const PlotGeometry& g, const PlotTexts& texts, c
     }
 }
 
-// The legend under the plot: one sample of each kind of mark with its words.
-void drawLegend(cairo_t* cr, const PlotTexts& texts, double x, double y) {
-    auto words = [&](const std::string& text, double at) {
+// The legend under the plot: one sample of each kind of mark with its words, in as many
+// rows as the width needs.
+enum class Sample { curve, configuredDistance, crossing, nearField };
+
+struct LegendEntry {
+    Sample sample;
+    const std::string* words;
+    double x, y;
+};
+
+constexpr double kSampleWidth = 22;
+constexpr double kEntryGap = 14;
+constexpr double kLegendRow = 12;
+
+std::vector<LegendEntry> layOutLegend(cairo_t* cr, const PlotTexts& texts, double left,
+                                      double right) {
+    const std::pair<Sample, const std::string*> items[] = {
+        {Sample::curve, &texts.curve},
+        {Sample::configuredDistance, &texts.configuredDistance},
+        {Sample::crossing, &texts.crossing},
+        {Sample::nearField, &texts.nearField}};
+    std::vector<LegendEntry> entries;
+    double x = left;
+    double y = 0;
+    for (const auto& [sample, words] : items) {
+        const double width = kSampleWidth + measureText(cr, *words, labelText).width;
+        if (x > left && x + width > right) x = left, y += kLegendRow;
+        entries.push_back({sample, words, x, y});
+        x += width + kEntryGap;
+    }
+    return entries;
+}
+
+double legendHeight(const std::vector<LegendEntry>& entries) {
+    return entries.empty() ? 0 : entries.back().y + kLegendRow;
+}
+
+void drawSample(cairo_t* cr, Sample sample, double x, double y) {
+    switch (sample) {
+        case Sample::curve:
+            solid(cr, 0, 2);
+            line(cr, x, y + 5, x + 18, y + 5);
+            break;
+        case Sample::configuredDistance: {
+            solid(cr, 0.15, 1.2);
+            const double dash[] = {1, 2.5};
+            cairo_set_dash(cr, dash, 2, 0);
+            line(cr, x + 9, y - 1, x + 9, y + 11);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_rectangle(cr, x + 6, y + 2, 6, 6);
+            cairo_fill(cr);
+            break;
+        }
+        case Sample::crossing:
+            solid(cr, 0, 1.4);
+            cairo_arc(cr, x + 9, y + 5, 3.5, 0, 2 * M_PI);
+            cairo_stroke(cr);
+            break;
+        case Sample::nearField:
+            cairo_set_source_rgba(cr, 0.55, 0.55, 0.55, 0.30);
+            cairo_rectangle(cr, x, y, 18, 10);
+            cairo_fill(cr);
+            break;
+    }
+}
+
+void drawLegend(cairo_t* cr, const std::vector<LegendEntry>& entries, double top) {
+    for (const LegendEntry& e : entries) {
+        drawSample(cr, e.sample, e.x, top + e.y);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        return drawText(cr, text, labelText, at, y).width;
-    };
-    solid(cr, 0, 2);
-    line(cr, x, y + 5, x + 18, y + 5);
-    x += 22 + words(texts.curve, x + 22) + 14;
-    solid(cr, 0.15, 1.2);
-    const double dash[] = {1, 2.5};
-    cairo_set_dash(cr, dash, 2, 0);
-    line(cr, x + 9, y - 1, x + 9, y + 11);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_rectangle(cr, x + 6, y + 2, 6, 6);
-    cairo_fill(cr);
-    x += 22 + words(texts.configuredDistance, x + 22) + 14;
-    solid(cr, 0, 1.4);
-    cairo_arc(cr, x + 9, y + 5, 3.5, 0, 2 * M_PI);
-    cairo_stroke(cr);
-    x += 22 + words(texts.crossing, x + 22) + 14;
-    cairo_set_source_rgba(cr, 0.55, 0.55, 0.55, 0.30);
-    cairo_rectangle(cr, x, y, 18, 10);
-    cairo_fill(cr);
-    words(texts.nearField, x + 22);
+        drawText(cr, *e.words, labelText, e.x + kSampleWidth, top + e.y);
+    }
 }
 
 }  // namespace
@@ -253,8 +300,11 @@ void drawPlot(cairo_t* cr, const PlotInput& input, const PlotGeometry& geometry,
               const PlotTexts& texts, const PlotArea& area) {
     cairo_save(cr);
     const double titleHeight = texts.title.empty() ? 0 : 18;
+    const std::vector<LegendEntry> legend =
+        layOutLegend(cr, texts, area.x + 52, area.x + area.width - 8);
+    const double legendTop = area.y + area.height - legendHeight(legend);
     const Frame frame{area.x + 52, area.y + 6 + titleHeight, area.x + area.width - 8,
-                      area.y + area.height - 48};
+                      legendTop - 34};
     if (!texts.title.empty()) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         drawText(cr, texts.title, axisText, frame.left, area.y);
@@ -266,7 +316,7 @@ void drawPlot(cairo_t* cr, const PlotInput& input, const PlotGeometry& geometry,
     drawCurve(cr, input, geometry, frame);
     drawCrossings(cr, geometry, texts, frame);
     drawAxes(cr, geometry, texts, frame);
-    drawLegend(cr, texts, frame.left, area.y + area.height - 14);
+    drawLegend(cr, legend, legendTop);
     cairo_restore(cr);
 }
 
