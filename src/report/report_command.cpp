@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <sstream>
 
 #include "command/command_options.h"
@@ -85,7 +86,8 @@ CommandResult report(const ReportOptions& o, CLI::App& app) {
             counts);
     }
     if (!o.output.empty()) {
-        const ReportStamp stamp{evaluationDate(), std::string("veldran ") + VELDRAN_VERSION};
+        const ReportStamp stamp{evaluationDate(), std::string("veldran ") + VELDRAN_VERSION,
+                                sourceDateMoment()};
         writeReportPdf(o.output, e, stamp);
         result.out += writtenLine(o.output, counts);
     }
@@ -95,21 +97,41 @@ CommandResult report(const ReportOptions& o, CLI::App& app) {
 
 }  // namespace
 
-std::string evaluationDate() {
-    std::time_t now = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != 0) {
-        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
-    }
-    std::tm day{};
-    // A fixed epoch names a moment everywhere alike: read it in UTC.
-    if (std::getenv("SOURCE_DATE_EPOCH") != nullptr) {
-        gmtime_r(&now, &day);
+namespace {
+
+// The moment SOURCE_DATE_EPOCH names, when it is set and is a number.
+std::optional<std::time_t> sourceDateEpoch() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') return std::nullopt;
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*end != '\0') return std::nullopt;
+    return static_cast<std::time_t>(seconds);
+}
+
+std::string formatted(std::time_t moment, bool utc, const char* format) {
+    std::tm parts{};
+    if (utc) {
+        gmtime_r(&moment, &parts);
     } else {
-        localtime_r(&now, &day);
+        localtime_r(&moment, &parts);
     }
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    char text[32];
+    std::strftime(text, sizeof text, format, &parts);
     return text;
+}
+
+}  // namespace
+
+std::string evaluationDate() {
+    // A fixed epoch names a moment everywhere alike: read it in UTC.
+    const std::optional<std::time_t> fixed = sourceDateEpoch();
+    return formatted(fixed.value_or(std::time(nullptr)), fixed.has_value(), "%Y-%m-%d");
+}
+
+std::string sourceDateMoment() {
+    const std::optional<std::time_t> fixed = sourceDateEpoch();
+    return fixed ? formatted(*fixed, true, "%Y-%m-%dT%H:%M:%SZ") : "";
 }
 
 CommandResult runReport(const std::vector<std::string>& args) {

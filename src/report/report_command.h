@@ -15,5 +15,7 @@ command::CommandResult runReport(const std::vector<std::string>& args);
 // The date of the evaluation: today's, or that of SOURCE_DATE_EPOCH when it is set (for
 // documents that must come out the same byte for byte).
 std::string evaluationDate();
+// The moment of SOURCE_DATE_EPOCH as ISO 8601 UTC, or empty when it is not set.
+std::string sourceDateMoment();
 
 }  // namespace veldran::report

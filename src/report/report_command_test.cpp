@@ -211,6 +211,20 @@ TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
 
+TEST_F(ReportCommandTest, AFixedDateGivesTheSameDocumentByteForByte) {
+    std::string bytes[2];
+    for (std::string& b : bytes) {
+        const fs::path pdf = dir / "same.pdf";
+        ASSERT_NE(runWith({"--station", kExample, "-o", pdf}).exitStatus, 2);
+        std::ifstream in(pdf, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        b = s.str();
+    }
+    EXPECT_EQ(bytes[0], bytes[1]);
+    EXPECT_NE(pdfText(dir / "same.pdf").find("2025-12-23"), std::string::npos);
+}
+
 TEST_F(ReportCommandTest, OneSvgPlotPerSignificantConfiguration) {
     const fs::path plots = dir / "plots";
     const CommandResult r = runWith({"--station", kExample, "--plot-svg", plots});

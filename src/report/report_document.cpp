@@ -342,6 +342,10 @@ void writeReportPdf(const std::string& path, const StationEvaluation& e, const R
                                    marksOf(e, stamp).heading.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, e.callsign.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, stamp.program.c_str());
+    if (!stamp.created.empty()) {
+        cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                       stamp.created.c_str());
+    }
     cairo_t* cr = cairo_create(surface);
     PageFlow flow(cr, true, marksOf(e, stamp), pages);
     compose(flow, e, stamp);

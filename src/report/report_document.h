@@ -10,6 +10,7 @@ namespace veldran::report {
 struct ReportStamp {
     std::string date;     // of the evaluation, YYYY-MM-DD
     std::string program;  // name and version, e.g. "veldran 1.0.0"
+    std::string created;  // the PDF's creation time, ISO 8601; empty for the present moment
 };
 
 // Writes the station's evaluation as an A4 PDF: the cover with the limit sets and the
