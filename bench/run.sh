@@ -12,3 +12,6 @@ echo "== Rendering"
 echo
 echo "== Whole process"
 "$build/bench_process" "$build/veldran/veldran" "$build/floor_replay" "$build/ncurses_echo_peer" "$work"
+echo
+echo "== veldran evaluate on large station files"
+"$build/bench_evaluate" "$work"

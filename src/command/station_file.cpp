@@ -305,9 +305,55 @@ private:
     std::string path_;
 };
 
+// TOML allows characters beyond ASCII only in strings and comments. They are refused
+// elsewhere before the parser sees them: its test for non-ASCII blanks does not hold for
+// every character. A quote opens a string only where a key or value can start; anywhere
+// else it is already a fault, and what follows it is taken as outside any string.
+void requireAsciiOutsideStrings(std::string_view text, const std::string& path) {
+    int line = 1;
+    int column = 1;
+    std::string_view closing;  // what ends the string or comment we are in
+    char before = '\n';        // the last character outside strings other than a blank
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        const char ch = text[i];
+        if (closing.empty()) {
+            if (static_cast<unsigned char>(ch) >= 0x80) {
+                throw InputError({path, line, column, ""},
+                                 _("a character beyond ASCII outside a string or comment"));
+            }
+            const bool canOpen = std::string_view("=[,{.\n").find(before) != std::string_view::npos;
+            if (ch == '#') closing = "\n";
+            if (ch == '"' && canOpen) closing = rest.starts_with("\"\"\"") ? "\"\"\"" : "\"";
+            if (ch == '\'' && canOpen) closing = rest.starts_with("'''") ? "'''" : "'";
+            if (closing.size() == 3) {
+                i += 2;
+                column += 2;
+            }
+            if (ch != ' ' && ch != '\t') before = ch;
+        } else if (ch == '\\' && closing[0] == '"') {
+            ++i;  // an escape: the next character does not end the string
+            ++column;
+        } else if (rest.starts_with(closing) || (ch == '\n' && closing.size() == 1)) {
+            i += closing.size() - 1;
+            column += static_cast<int>(closing.size()) - 1;
+            closing = {};
+            before = text[i] == '\n' ? '\n' : '"';
+        }
+        if (i >= text.size()) break;  // an escape at the very end
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+}
+
 }  // namespace
 
 Station parseStation(std::string_view text, const std::string& path) {
+    requireAsciiOutsideStrings(text, path);
     toml::table root;
     try {
         root = toml::parse(text, path);

@@ -95,6 +95,14 @@ private:
     std::vector<Row> rows_;
 };
 
+// A name from a station file on one line: control characters shown as blanks.
+std::string oneLine(std::string text) {
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    }
+    return text;
+}
+
 std::string inputsLine(const CaseResult& c) {
     const UsedInputs& u = c.inputs;
     std::string line = shown(u.powerW) + " W, ";
@@ -126,8 +134,8 @@ std::string insignificanceText(Insignificance why) {
 }
 
 std::string caseBlock(const CaseResult& c, bool colour) {
-    std::string out = std::to_string(c.index) + ". " + c.name;
-    if (!c.group.empty()) out += " [" + fill(_("group {1}"), {c.group}) + "]";
+    std::string out = std::to_string(c.index) + ". " + oneLine(c.name);
+    if (!c.group.empty()) out += " [" + fill(_("group {1}"), {oneLine(c.group)}) + "]";
     out += "\n   " + inputsLine(c) + "\n";
     if (c.insignificant) return out + "   " + insignificanceText(*c.insignificant) + "\n";
     const DialogueValues& d = c.dialogue;
@@ -227,8 +235,8 @@ std::string shortestText(float x) {
 std::string writeText(const StationEvaluation& e, bool colour) {
     std::string out;
     if (!e.callsign.empty() || !e.name.empty()) {
-        out += fill(_("Station {1}"), {e.callsign});
-        if (!e.name.empty()) out += (e.callsign.empty() ? "" : ", ") + e.name;
+        out += fill(_("Station {1}"), {oneLine(e.callsign)});
+        if (!e.name.empty()) out += (e.callsign.empty() ? "" : ", ") + oneLine(e.name);
         out += "\n\n";
     }
     for (const CaseResult& c : e.cases)

@@ -1,0 +1,129 @@
+// The evaluate command on large station files: time per configuration and peak memory,
+// beside the time and memory to only read the same file (the floor), at three sizes so
+// that the growth shows. Each measurement runs in a child of its own, so its peak memory
+// is its own: bench_evaluate WORK_DIR
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command/evaluation.h"
+#include "command/output_format.h"
+#include "command/station_file.h"
+
+namespace {
+
+using namespace veldran::command;
+
+constexpr int kRuns = 5;
+
+// A station of n configurations, cycling through bands, modes, gains and distances, with
+// every tenth pair of configurations in a group.
+std::string stationText(int n) {
+    const char* bands[] = {"160m", "80m", "40m", "20m", "15m", "10m", "6m", "2m", "70cm", "23cm"};
+    std::ostringstream out;
+    out << "callsign = \"IZ0XYZ\"\nlimits = \"all\"\n[defaults]\nlosses = { line = 1.2 }\n";
+    for (int i = 0; i < n; ++i) {
+        out << "\n[[configuration]]\nname = \"c" << i << "\"\npower = " << 10 + i % 500
+            << "\nmode = " << 1 + i % 7 << "\ngain = " << 0.5 * (i % 30)
+            << "\ndistance = " << 1 + i % 40 << "\n";
+        if (i % 3 == 0) {
+            out << "frequency = " << 1.8 + (i % 2000) * 0.7 << "\n";
+        } else {
+            out << "band = \"" << bands[i % 10] << "\"\n";
+        }
+        if (i % 10 < 2) out << "group = \"g" << i / 10 << "\"\n";
+    }
+    return out.str();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Sample {
+    double seconds;
+    double peakMib;
+};
+
+// Runs work in a child and measures its wall time and peak resident memory.
+Sample inChild(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "measured child failed\n");
+        std::exit(1);
+    }
+    return {seconds, usage.ru_maxrss / 1024.0};
+}
+
+// Median [min-max] of one figure of the samples.
+std::string spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    char text[80];
+    std::snprintf(text, sizeof text, "%.3g [%.3g-%.3g]", v[v.size() / 2], v.front(), v.back());
+    return text;
+}
+
+void measure(const std::string& path, int n) {
+    std::vector<double> parseUs, fullUs, parseMib, fullMib;
+    // Interleaved, so that the machine's load falls on both alike.
+    for (int run = 0; run < kRuns; ++run) {
+        const Sample floor = inChild([&] {
+            const Station s = parseStation(readFile(path), path);
+            if (s.configurations.size() != static_cast<std::size_t>(n)) ::_exit(1);
+        });
+        const Sample full = inChild([&] {
+            const StationEvaluation e = evaluateStation(parseStation(readFile(path), path));
+            const std::string text = writeText(e, false);
+            std::FILE* null = std::fopen("/dev/null", "w");
+            std::fwrite(text.data(), 1, text.size(), null);
+            std::fclose(null);
+        });
+        parseUs.push_back(floor.seconds * 1e6 / n);
+        fullUs.push_back(full.seconds * 1e6 / n);
+        parseMib.push_back(floor.peakMib);
+        fullMib.push_back(full.peakMib);
+    }
+    std::printf(
+        "%7d configurations  read only: %s us/conf, %s MiB   evaluate + text: %s us/conf, "
+        "%s MiB\n",
+        n, spread(parseUs).c_str(), spread(parseMib).c_str(), spread(fullUs).c_str(),
+        spread(fullMib).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_evaluate WORK_DIR\n");
+        return 2;
+    }
+    std::printf("median [min-max] of %d interleaved runs; every limit set, 2 of 10 in groups\n",
+                kRuns);
+    for (const int n : {10000, 30000, 100000}) {
+        const std::string path = std::string(argv[1]) + "/station_" + std::to_string(n) + ".toml";
+        std::ofstream(path) << stationText(n);
+        measure(path, n);
+    }
+}
