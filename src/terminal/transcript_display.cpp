@@ -1,16 +1,20 @@
 #include "terminal/transcript_display.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 
 #include "fault/stream_failure.h"
 
 namespace veldran {
 
 TranscriptDisplay::TranscriptDisplay(int fd)
-    : held_(std::make_unique<HeldOutput>(fd)), glyphs_(makeGlyphTable(true, "UTF-8")) {}
+    : held_(std::make_unique<HeldOutput>(fd)),
+      lineGlyphs_(lineGlyphsOf(makeGlyphTable(true, "UTF-8"))) {}
 
 TranscriptDisplay::TranscriptDisplay(Sink sink)
-    : sink_(std::move(sink)), glyphs_(makeGlyphTable(true, "UTF-8")) {}
+    : sink_(std::move(sink)), lineGlyphs_(lineGlyphsOf(makeGlyphTable(true, "UTF-8"))) {}
 
 void TranscriptDisplay::present(TextScreen& screen, CursorShape) {
     flush();
@@ -38,11 +42,32 @@ void TranscriptDisplay::beforeClear(const ScreenRow& cursorRow) {
 }
 
 std::string TranscriptDisplay::lineOf(const ScreenRow& row) const {
-    std::string line;
-    for (const ScreenCell& cell : row)
-        line += glyphs_[cell.ch];
-    line.erase(line.find_last_not_of(' ') + 1);
+    // The trailing blanks are left out before anything is copied: most rows are short.
+    auto end = row.end();
+    while (end != row.begin() && lineGlyphs_[std::prev(end)->ch].blank)
+        --end;
+    std::string line(static_cast<std::size_t>(end - row.begin()) * LineGlyph::kMost, '\0');
+    char* out = line.data();
+    for (auto cell = row.begin(); cell != end; ++cell) {
+        const LineGlyph& glyph = lineGlyphs_[cell->ch];
+        std::memcpy(out, glyph.bytes.data(), LineGlyph::kMost);
+        out += glyph.size;
+    }
+    line.resize(static_cast<std::size_t>(out - line.data()));
     return line;
+}
+
+// Every glyph of code page 437 in UTF-8 is one to three bytes.
+std::array<TranscriptDisplay::LineGlyph, 256> TranscriptDisplay::lineGlyphsOf(
+    const GlyphTable& glyphs) {
+    std::array<LineGlyph, 256> table{};
+    for (std::size_t ch = 0; ch < table.size(); ++ch) {
+        const std::string& glyph = glyphs[ch];
+        table[ch].size = static_cast<std::uint8_t>(std::min(glyph.size(), LineGlyph::kMost));
+        std::copy_n(glyph.begin(), table[ch].size, table[ch].bytes.begin());
+        table[ch].blank = glyph == " ";
+    }
+    return table;
 }
 
 void TranscriptDisplay::writeLine(const std::string& line) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,15 @@ public:
     void beforeClear(const ScreenRow& cursorRow) override;
 
 private:
+    // A glyph's bytes in a fixed place, so a line is copied without a call per cell.
+    struct LineGlyph {
+        static constexpr std::size_t kMost = 4;
+        std::array<char, kMost> bytes{};
+        std::uint8_t size = 0;
+        bool blank = false;
+    };
+    static std::array<LineGlyph, 256> lineGlyphsOf(const GlyphTable& glyphs);
+
     std::string lineOf(const ScreenRow& row) const;
     void writeLine(const std::string& line);
     void flush();
@@ -49,7 +60,7 @@ private:
     Sink sink_;
     std::unique_ptr<HeldOutput> held_;
     bool failed_ = false;
-    GlyphTable glyphs_;
+    std::array<LineGlyph, 256> lineGlyphs_;
     bool pageHasRows_ = false;
     bool pageBreakDue_ = false;
     bool restored_ = false;
