@@ -13,6 +13,12 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr int kPendingWrap = kScreenColumns + 1;
 
+// Every code but the line ends and the bell goes into a cell.
+constexpr bool shownAsGlyph(char c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return code != kBell && code != kLineFeed && code != kCarriageReturn;
+}
+
 // The function-key label row: each of the ten keys takes 8 columns, its number in light grey
 // on black followed by its (empty) label in reverse video and one blank.
 constexpr std::uint8_t kKeyNumberAttr = 0x07;
@@ -68,8 +74,17 @@ void TextScreen::printNumber(float x) {
 void TextScreen::printItem(std::string_view item) {
     const int left = kScreenColumns + 1 - cursor_.column;
     if (static_cast<int>(item.size()) > left && cursor_.column > 1) lineEnd();
-    for (char c : item)
-        writeChar(static_cast<std::uint8_t>(c));
+    for (std::size_t i = 0; i < item.size();) {
+        // A run of shown characters that fits on the row goes straight into its cells:
+        // writeChar would do the same, one call per character.
+        ScreenRow& row = cells_[cursor_.row - 1];
+        while (i < item.size() && cursor_.column <= kScreenColumns && shownAsGlyph(item[i])) {
+            row[cursor_.column - 1] = {static_cast<std::uint8_t>(item[i]), attribute_};
+            ++cursor_.column;
+            ++i;
+        }
+        if (i < item.size()) writeChar(static_cast<std::uint8_t>(item[i++]));
+    }
 }
 
 void TextScreen::writeChar(std::uint8_t c) {
