@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <initializer_list>
 
 #include "terminal/fd_io.h"
 #include "terminal/held_output.h"
