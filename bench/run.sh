@@ -15,3 +15,6 @@ echo "== Whole process"
 echo
 echo "== veldran evaluate on large station files"
 "$build/bench_evaluate" "$work"
+echo
+echo "== Report"
+"$build/bench_report" "$build/veldran/veldran" docs/examples/station.toml "$build/locale" "$work"

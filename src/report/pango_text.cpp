@@ -2,7 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace veldran::report {
 
@@ -13,8 +16,23 @@ struct LayoutDeleter {
 };
 using Layout = std::unique_ptr<PangoLayout, LayoutDeleter>;
 
+// One Pango context per cairo context, kept with it: a context of its own for every layout
+// costs more than laying out a short text.
+const cairo_user_data_key_t kContextKey{};
+
+PangoContext* contextOf(cairo_t* cr) {
+    auto* context = static_cast<PangoContext*>(cairo_get_user_data(cr, &kContextKey));
+    if (context == nullptr) {
+        context = pango_cairo_create_context(cr);
+        cairo_set_user_data(cr, &kContextKey, context, g_object_unref);
+    } else {
+        pango_cairo_update_context(cr, context);
+    }
+    return context;
+}
+
 Layout makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style, double wrapWidth) {
-    Layout layout(pango_cairo_create_layout(cr));
+    Layout layout(pango_layout_new(contextOf(cr)));
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, style.mono ? "DejaVu Sans Mono" : "DejaVu Sans");
     pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -38,11 +56,28 @@ TextSize sizeOf(PangoLayout* layout) {
     return {static_cast<double>(width) / PANGO_SCALE, static_cast<double>(height) / PANGO_SCALE};
 }
 
+// Sizes already measured: a document measures every text before it draws it, and shows the
+// same words many times. Metrics differ between kinds of surface (hinting), not between
+// surfaces of one kind.
+std::string measureKey(cairo_t* cr, const std::string& text, const TextStyle& style,
+                       double wrapWidth) {
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "%d %.3f %d%d%d%d %.3f|",
+                  static_cast<int>(cairo_surface_get_type(cairo_get_target(cr))), style.sizePt,
+                  style.bold, style.mono, style.italic, style.alignRight, wrapWidth);
+    return fields + text;
+}
+
 }  // namespace
 
 TextSize measureText(cairo_t* cr, const std::string& text, const TextStyle& style,
                      double wrapWidth) {
-    return sizeOf(makeLayout(cr, text, style, wrapWidth).get());
+    static std::unordered_map<std::string, TextSize> measured;
+    std::string key = measureKey(cr, text, style, wrapWidth);
+    if (auto found = measured.find(key); found != measured.end()) return found->second;
+    const TextSize size = sizeOf(makeLayout(cr, text, style, wrapWidth).get());
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 TextSize drawText(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double y,
