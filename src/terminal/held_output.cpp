@@ -2,11 +2,10 @@
 
 #include <limits.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
+#include "terminal/fd_io.h"
 #include "terminal/signals_held.h"
 
 namespace veldran {
@@ -19,21 +18,27 @@ bool HeldOutput::append(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// A piece that a pipe takes whole once it has room (POSIX: PIPE_BUF bytes are atomic).
+std::size_t pieceAt(std::size_t from, std::size_t size) {
+    return std::min<std::size_t>(PIPE_BUF, size - from);
+}
+
+}  // namespace
+
 // The waits for room happen with the signals free, so a reader that never reads cannot
-// make the program deaf to them; each write is short and made with the signals held, so a
-// signal finds exactly the bytes not yet written.
+// make the program deaf to them; each piece is written with the signals held, so a signal
+// finds exactly the bytes not yet written.
 bool HeldOutput::flush() {
     while (written_.load() < size_.load()) {
         pollfd out{fd_, POLLOUT, 0};
         ::poll(&out, 1, -1);
         const SignalsHeld held;
         const std::size_t from = written_.load();
-        const std::size_t count = std::min<std::size_t>(PIPE_BUF, size_.load() - from);
-        const ssize_t written = ::write(fd_, bytes_.data() + from, count);
-        if (written < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (written == 0) errno = EIO;
-        if (written <= 0) return false;
-        written_.store(from + static_cast<std::size_t>(written));
+        const std::size_t count = pieceAt(from, size_.load());
+        if (!writeAll(fd_, std::string_view(bytes_.data() + from, count))) return false;
+        written_.store(from + count);
     }
     const SignalsHeld held;
     size_.store(0);
@@ -45,16 +50,13 @@ bool HeldOutput::flush() {
 // dying and must not hang on it.
 void HeldOutput::writeFromSignal() const {
     constexpr int kPatienceMs = 100;
-    std::size_t from = written_.load();
     const std::size_t size = size_.load();
-    while (from < size) {
+    for (std::size_t from = written_.load(); from < size;) {
         pollfd out{fd_, POLLOUT, 0};
         if (::poll(&out, 1, kPatienceMs) <= 0) return;
-        const ssize_t written =
-            ::write(fd_, bytes_.data() + from, std::min<std::size_t>(PIPE_BUF, size - from));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        from += static_cast<std::size_t>(written);
+        const std::size_t count = pieceAt(from, size);
+        if (!writeAll(fd_, std::string_view(bytes_.data() + from, count))) return;
+        from += count;
     }
 }
 
