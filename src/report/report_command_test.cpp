@@ -207,6 +207,12 @@ TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
         EXPECT_EQ(r.exitStatus, 2) << target;
         EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
     }
+    // A plot folder that is a file, or inside a missing folder.
+    for (const fs::path& target : {dir / "plain", dir / "missing" / "plots"}) {
+        const CommandResult r = runWith({"--station", kExample, "--plot-svg", target});
+        EXPECT_EQ(r.exitStatus, 2) << target;
+        EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"), {}), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
