@@ -263,9 +263,15 @@ KeyCost typeKey(Live& live, char key, std::size_t response) {
     const Clock::time_point start = Clock::now();
     if (write(live.child.master, &key, 1) != 1) fail("cannot type");
     const std::string got = readFrom(live.child.master, want, 5000);
-    KeyCost cost{microsecondsSince(start), cpuMicroseconds(live.child) - cpuBefore,
-                 writeCalls(live.child.pid) - writesBefore};
+    KeyCost cost{microsecondsSince(start), cpuMicroseconds(live.child) - cpuBefore, 0};
     if (got.size() < want) fail("a response never came");
+    // The bytes can reach the master before the write() that sent them is counted.
+    long writesAfter = writeCalls(live.child.pid);
+    for (int i = 0; i < 100 && writesAfter == writesBefore; ++i) {
+        usleep(10);
+        writesAfter = writeCalls(live.child.pid);
+    }
+    cost.writes = writesAfter - writesBefore;
     return cost;
 }
 

@@ -363,7 +363,7 @@ int ScreenRenderer::blankRunEnd(const ScreenRow& wanted, int from, int to) const
 
 void ScreenRenderer::writeCell(int row, int column, const ScreenCell& cell, std::string& out) {
     setAttribute(cell.attr, out);
-    out += glyphs_[cell.ch];
+    appendGlyph(cell.ch, out);
     shown_.rows[row - 1][column - 1] = cell;
     // Autowrap is off: in the terminal's last column the cursor stays put.
     shown_.pen.at = CursorPos{row, std::min(column + 1, traits_.columns)};
@@ -390,7 +390,7 @@ void ScreenRenderer::travel(CursorPos to, std::string& out, const ScreenRow* wan
     if (wanted && at && at->row == to.row && at->column < to.column &&
         rewriteSize(*wanted, *at, to, motion) < motion) {
         for (int c = at->column; c < to.column; ++c)
-            out += glyphs_[(*wanted)[c - 1].ch];
+            appendGlyph((*wanted)[c - 1].ch, out);
     } else {
         appendCursorMotion(out, at, to, scrollBottom());
     }

@@ -121,6 +121,15 @@ private:
     int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
     void writeCell(int row, int column, const ScreenCell& cell, std::string& out);
     // Most cells are in the attribute of the one before: that costs no call.
+    // Most glyphs are one byte: those go out without a call.
+    void appendGlyph(std::uint8_t ch, std::string& out) const {
+        const std::string& glyph = glyphs_[ch];
+        if (glyph.size() == 1) {
+            out.push_back(glyph.front());
+        } else {
+            out += glyph;
+        }
+    }
     void setAttribute(std::uint8_t attr, std::string& out) {
         if (visibleAttribute(attr, traits_.colours) != shown_.pen.sgr) changeAttribute(attr, out);
     }
