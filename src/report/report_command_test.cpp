@@ -159,6 +159,9 @@ TEST_F(ReportCommandTest, BadInputGetsEvaluatesMessageAndNoFile) {
         {"unknown band",
          "[[configuration]]\nname = \"a\"\npower = 5\ngain = 2\nband = \"11m\"\ndistance = 5\n"},
         {"not TOML", "callsign = \n"},
+        {"beyond the float range",
+         "[[configuration]]\nname = \"a\"\npower = 3e38\ngain = 40\n"
+         "frequency = 14\ndistance = 0.001\n"},
     };
     for (const auto& c : cases) {
         const fs::path file = station(c.toml);

@@ -111,4 +111,17 @@ std::string countsLine(const command::StationEvaluation& e) {
                           std::to_string(e.overCount)});
 }
 
+std::string frequencyOf(const command::CaseResult& c) {
+    if (!c.inputs.band.empty()) {
+        const float f = c.sets.empty() ? c.inputs.bandLowMhz : c.sets.front().frequencyMhz;
+        return c.inputs.band + " (" + shown(f) + " MHz)";
+    }
+    return shown(c.inputs.frequencyMhz.value_or(0)) + " MHz";
+}
+
+std::string modeOf(const command::CaseResult& c) {
+    if (c.inputs.modeNumber) return shown(*c.inputs.modeNumber);
+    return "\u00d7" + shown(c.inputs.dutyFactor);
+}
+
 }  // namespace veldran::report

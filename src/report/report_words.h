@@ -27,4 +27,9 @@ std::string insignificanceWord(command::Insignificance why);
 // "4 configurations: 3 within the limits, 1 over", as evaluate's summary says it.
 std::string countsLine(const command::StationEvaluation& e);
 
+// The band and the frequency judged ("20m (14 MHz)"), or the frequency given.
+std::string frequencyOf(const command::CaseResult& c);
+// The mode's number, or the duty factor given ("\u00d7.5").
+std::string modeOf(const command::CaseResult& c);
+
 }  // namespace veldran::report
