@@ -27,7 +27,9 @@ int runCommandLine(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     const command::CommandResult result = command::runCommand(args, ::isatty(STDOUT_FILENO) == 1);
     if (!writeAll(STDOUT_FILENO, result.out)) {
-        writeAll(STDERR_FILENO, "veldran: write error\n");
+        // Neither within nor over: the answer did not reach its reader.
+        writeAll(STDERR_FILENO,
+                 std::string("veldran: write error: ") + std::strerror(errno) + "\n");
         return 2;
     }
     writeAll(STDERR_FILENO, result.err);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +242,87 @@ TEST(CommandLineTest, OptionsTakeBothSpellingsAndSeveralValues) {
         evaluateJson({"--power=100", "--gain-dbd=0", "--distance=5", "--band=20m", "--mode=1"});
     EXPECT_EQ(b["configurations"][0]["used"]["gain_dbi"].get<float>(), 2.15f);
     EXPECT_EQ(b["configurations"][0]["used"]["band"]["name"], "20m");
+}
+
+// Reads RFC 4180 text: quoted fields may hold commas, doubled quotes and line breaks.
+std::vector<std::vector<std::string>> readCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                rows.back().back() += '"';
+                ++i;
+            } else if (ch == '"') {
+                quoted = false;
+            } else {
+                rows.back().back() += ch;
+            }
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            rows.back().emplace_back();
+        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            if (i + 1 < text.size()) rows.emplace_back(1);
+        } else {
+            rows.back().back() += ch;
+        }
+    }
+    return rows;
+}
+
+TEST(CommandLineTest, CsvReadsBackToTheJsonNumbers) {
+    const std::string file = stationFile("csv.toml", R"(
+limits = "all"
+[[configuration]]
+name = "beam, \"big\" one"
+power = 400
+mode = 1
+gain = 7.2
+distance = [6, "20ft"]
+band = "20m"
+[[configuration]]
+name = "too weak"
+power = 0.1
+gain = 1
+distance = 30
+frequency = 145
+)");
+    const CommandResult csv = run({"evaluate", "--station", file, "--format=csv"});
+    const FloatJson json = evaluateJson({"--station", file});
+    ASSERT_NE(csv.exitStatus, 2) << csv.err;
+    const std::vector<std::vector<std::string>> rows = readCsv(csv.out);
+    const std::vector<std::string>& header = rows.at(0);
+    auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    // One row per configuration and limit set.
+    ASSERT_EQ(rows.size(), 1 + 3 * 4u);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        ASSERT_EQ(row.size(), header.size()) << r;
+        const FloatJson& c = json["configurations"][(r - 1) / 4];
+        const FloatJson& set = c["sets"][(r - 1) % 4];
+        EXPECT_EQ(row[column("name")], c["name"].get<std::string>());
+        EXPECT_EQ(row[column("limit_set")], set["set"].get<std::string>());
+        EXPECT_EQ(row[column("within")], set["within"].get<bool>() ? "true" : "false");
+        const std::pair<const char*, FloatJson> numbers[] = {
+            {"distance_m", c["used"]["distance_m"]},
+            {"eirp_w", c["derived"]["eirp_w"]},
+            {"density_wm2", c["derived"]["density_wm2"]},
+            {"e_field_vm", c["derived"]["e_field_vm"]},
+            {"set_frequency_mhz", set["frequency_mhz"]},
+            {"strictest_distance_m", set["strictest_distance_m"]},
+            {"near_field_m", set["near_field_m"]},
+        };
+        for (const auto& [name, value] : numbers)
+            EXPECT_EQ(std::strtof(row[column(name)].c_str(), nullptr), value.get<float>()) << name;
+    }
+    EXPECT_EQ(rows[1][column("name")], "beam, \"big\" one");
+    EXPECT_EQ(rows[9][column("significant")], "false");
 }
 
 TEST(CommandLineTest, TheExampleStationInItalianAndEnglish) {
