@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "report/interrupted_output.h"
+
 namespace veldran::report {
 
 OutputError::OutputError(std::string path, int errorNumber)
@@ -38,6 +40,7 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) throw OutputError(path_, errno);
     tempPath_ = name.data();
+    noteTemporary(tempPath_.c_str());
     // mkstemp makes the file private; the output gets the mode any new file would.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -73,6 +76,7 @@ void AtomicFile::commit() {
         discard();
         throw OutputError(path_, error);
     }
+    noteTemporary(nullptr);
     tempPath_.clear();
 }
 
@@ -80,6 +84,7 @@ void AtomicFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    if (!tempPath_.empty()) noteTemporary(nullptr);
     tempPath_.clear();
 }
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "report/interrupted_output.h"
 
 namespace veldran::report {
 namespace {
@@ -76,6 +80,25 @@ TEST_F(AtomicFileTest, UnwritablePlacesAreRefusedWithThePathAndReason) {
             EXPECT_EQ(e.errorNumber(), c.error) << c.path;
         }
     }
+}
+
+TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFileAndStillEndsTheProgram) {
+    const fs::path target = dir / "station.pdf";
+    std::ofstream(target) << "old";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        removeTemporaryOnSignals();
+        AtomicFile file(target);
+        file.write("half", 4);
+        ::raise(SIGTERM);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, TheFileGetsTheModeOfANewFile) {

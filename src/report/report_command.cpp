@@ -1,5 +1,6 @@
 #include "report/report_command.h"
 
+#include <sys/stat.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -58,6 +59,14 @@ command::Station stationOf(const ReportOptions& o, const CLI::App& app) {
     return station;
 }
 
+// True when both paths name one existing file.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat x {};
+    struct stat y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
 std::string writtenLine(const std::string& what, const std::string& counts) {
     return fill(_("{1} written; {2}"), {what, counts}) + "\n";
 }
@@ -74,6 +83,11 @@ CommandResult report(const ReportOptions& o, CLI::App& app) {
     if (o.output.empty() && o.plotDir.empty()) {
         throw command::InputError(command::option(""),
                                   _("nothing to write: give -o FILE.pdf or --plot-svg DIR"));
+    }
+    if (!o.output.empty() && sameFile(o.output, o.station)) {
+        throw command::InputError(
+            command::option("-o"),
+            fill(_("{1} is the station file itself: the report would replace it"), {o.output}));
     }
     const command::StationEvaluation e = command::evaluateStation(stationOf(o, app));
     CommandResult result;

@@ -216,6 +216,16 @@ TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
         EXPECT_EQ(r.exitStatus, 2) << target;
         EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
     }
+    // The station file itself, named another way.
+    const fs::path own = station(stationOf(1), "own.toml");
+    const CommandResult replace = runWith({"--station", own, "-o", dir / "." / "own.toml"});
+    EXPECT_EQ(replace.exitStatus, 2);
+    EXPECT_EQ(replace.err.find("veldran report: "), 0u) << replace.err;
+    std::ifstream in(own);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), stationOf(1));
+    fs::remove(own);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "folder"), {}), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
