@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #ifndef VELDRAN_LOCALEDIR
 #define VELDRAN_LOCALEDIR "/usr/local/share/locale"
@@ -18,6 +20,22 @@ namespace veldran::command {
 namespace {
 
 constexpr const char* kDomain = "veldran";
+
+// Where the catalogues are: TEXTDOMAINDIR when set; else beside the program (the build
+// tree), under the program's own prefix (installed in libexec/veldran), or where the build
+// was configured to install them.
+std::string catalogueDirectory() {
+    const char* dir = std::getenv("TEXTDOMAINDIR");
+    if (dir != nullptr && *dir != '\0') return dir;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    for (const std::filesystem::path& candidate :
+         {self.parent_path() / "locale", self.parent_path() / "../../share/locale"}) {
+        if (!error && std::filesystem::exists(candidate / "it/LC_MESSAGES/veldran.mo", error))
+            return candidate.string();
+    }
+    return VELDRAN_LOCALEDIR;
+}
 
 bool startsWith(const char* text, const char* prefix) {
     return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -36,8 +54,7 @@ void useLanguage(Language language) {
     if (current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
     ::setenv("LANGUAGE", language == Language::english ? "en" : "it", 1);
-    const char* dir = std::getenv("TEXTDOMAINDIR");
-    ::bindtextdomain(kDomain, dir != nullptr && *dir != '\0' ? dir : VELDRAN_LOCALEDIR);
+    ::bindtextdomain(kDomain, catalogueDirectory().c_str());
     ::bind_textdomain_codeset(kDomain, "UTF-8");
     ++_nl_msg_cat_cntr;
 }

@@ -11,8 +11,8 @@ enum class Language { italian, english };
 
 // The language of the locale's messages: English when it is English, Italian otherwise.
 Language localeLanguage();
-// Makes gettext read the catalogue of a language from the installed catalogues, or from
-// the directory in TEXTDOMAINDIR when it is set (the build tree's, in the tests).
+// Makes gettext read the catalogue of a language: from TEXTDOMAINDIR when it is set, else
+// from beside the program (the build tree) or the installed catalogues.
 void useLanguage(Language language);
 // The message of msgid in the chosen language.
 const char* translate(const char* msgid);
