@@ -77,12 +77,16 @@ void TextScreen::printItem(std::string_view item) {
     for (std::size_t i = 0; i < item.size();) {
         // A run of shown characters that fits on the row goes straight into its cells:
         // writeChar would do the same, one call per character.
-        ScreenRow& row = cells_[cursor_.row - 1];
-        while (i < item.size() && cursor_.column <= kScreenColumns && shownAsGlyph(item[i])) {
-            row[cursor_.column - 1] = {static_cast<std::uint8_t>(item[i]), attribute_};
-            ++cursor_.column;
-            ++i;
-        }
+        const std::size_t room =
+            cursor_.column <= kScreenColumns ? std::size_t(kScreenColumns + 1 - cursor_.column) : 0;
+        std::size_t run = 0;
+        while (run < room && i + run < item.size() && shownAsGlyph(item[i + run]))
+            ++run;
+        ScreenCell* cells = cells_[cursor_.row - 1].data() + (cursor_.column - 1);
+        for (std::size_t k = 0; k < run; ++k)
+            cells[k] = {static_cast<std::uint8_t>(item[i + k]), attribute_};
+        cursor_.column += static_cast<int>(run);
+        i += run;
         if (i < item.size()) writeChar(static_cast<std::uint8_t>(item[i++]));
     }
 }

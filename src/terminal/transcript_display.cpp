@@ -24,37 +24,36 @@ void TranscriptDisplay::present(TextScreen& screen, CursorShape) {
 void TranscriptDisplay::restore(TextScreen& screen) {
     if (restored_) return;
     restored_ = true;
-    const std::string line = lineOf(screen.row(screen.getCursor().row));
-    if (!line.empty()) writeLine(line);
+    const std::size_t length = makeLine(screen.row(screen.getCursor().row));
+    if (length > 0) writeLine(length);
     flush();
 }
 
 void TranscriptDisplay::rowLeft(const ScreenRow& row) {
-    writeLine(lineOf(row));
+    writeLine(makeLine(row));
 }
 
 void TranscriptDisplay::beforeClear(const ScreenRow& cursorRow) {
-    const std::string line = lineOf(cursorRow);
-    if (!line.empty()) writeLine(line);
+    const std::size_t length = makeLine(cursorRow);
+    if (length > 0) writeLine(length);
     // The form feed waits for the next row, so the transcript never ends with one.
     if (pageHasRows_) pageBreakDue_ = true;
     pageHasRows_ = false;
 }
 
-std::string TranscriptDisplay::lineOf(const ScreenRow& row) const {
+std::size_t TranscriptDisplay::makeLine(const ScreenRow& row) {
     // The trailing blanks are left out before anything is copied: most rows are short.
     auto end = row.end();
     while (end != row.begin() && lineGlyphs_[std::prev(end)->ch].blank)
         --end;
-    std::string line(static_cast<std::size_t>(end - row.begin()) * LineGlyph::kMost, '\0');
-    char* out = line.data();
+    char* const start = line_.data() + kPageBreak.size();
+    char* out = start;
     for (auto cell = row.begin(); cell != end; ++cell) {
         const LineGlyph& glyph = lineGlyphs_[cell->ch];
         std::memcpy(out, glyph.bytes.data(), LineGlyph::kMost);
         out += glyph.size;
     }
-    line.resize(static_cast<std::size_t>(out - line.data()));
-    return line;
+    return static_cast<std::size_t>(out - start);
 }
 
 // Every glyph of code page 437 in UTF-8 is one to three bytes.
@@ -70,13 +69,19 @@ std::array<TranscriptDisplay::LineGlyph, 256> TranscriptDisplay::lineGlyphsOf(
     return table;
 }
 
-void TranscriptDisplay::writeLine(const std::string& line) {
-    std::string bytes;
-    if (pageBreakDue_) bytes = "\f\n";
+// The line made last, with the page break before it where one is due and its line end,
+// out of the one buffer it was made in.
+void TranscriptDisplay::writeLine(std::size_t length) {
+    std::size_t from = kPageBreak.size();
+    if (pageBreakDue_) {
+        from = 0;
+        std::copy(kPageBreak.begin(), kPageBreak.end(), line_.begin());
+    }
+    line_[kPageBreak.size() + length] = '\n';
     pageBreakDue_ = false;
     pageHasRows_ = true;
-    bytes += line + '\n';
     if (failed_) return;
+    const std::string_view bytes(line_.data() + from, kPageBreak.size() - from + length + 1);
     if (sink_) {
         sink_(bytes);
     } else if (!held_->append(bytes)) {

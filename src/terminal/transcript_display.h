@@ -53,14 +53,20 @@ private:
     };
     static std::array<LineGlyph, 256> lineGlyphsOf(const GlyphTable& glyphs);
 
-    std::string lineOf(const ScreenRow& row) const;
-    void writeLine(const std::string& line);
+    static constexpr std::string_view kPageBreak = "\f\n";
+
+    // Makes the row's line, trailing blanks removed, in line_ after room for a page
+    // break; its length in bytes.
+    std::size_t makeLine(const ScreenRow& row);
+    void writeLine(std::size_t length);
     void flush();
 
     Sink sink_;
     std::unique_ptr<HeldOutput> held_;
     bool failed_ = false;
     std::array<LineGlyph, 256> lineGlyphs_;
+    // A page break, the longest line (each glyph copied whole), and its line end.
+    std::array<char, kPageBreak.size() + kScreenColumns * LineGlyph::kMost + 1> line_{};
     bool pageHasRows_ = false;
     bool pageBreakDue_ = false;
     bool restored_ = false;
