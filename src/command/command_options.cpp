@@ -1,5 +1,6 @@
 #include "command/command_options.h"
 
+#include "command/fault_step.h"
 #include "command/input_error.h"
 #include "command/limit_table.h"
 
@@ -73,8 +74,8 @@ void requireOneOf(const std::string& value, std::initializer_list<std::string_vi
 
 std::string faultText(const CaseFault& f) {
     return fill(
-        _("configuration {1} (\"{2}\"): the calculation failed at step {3} ({4}): {5}"),
-        {std::to_string(f.caseIndex()), f.name(), locationCode(f.site()),
+        _("configuration {1} (\"{2}\"): the calculation failed at {3} (step {4}): {5}; {6}"),
+        {std::to_string(f.caseIndex()), f.name(), faultStepText(f.site()), locationCode(f.site()),
          f.errorNumber() == errorIllegalCall ? _("logarithm of a value that is not positive")
                                              : _("a value beyond the single-precision "
                                                  "range"),
