@@ -159,6 +159,12 @@ std::string caseBlock(const CaseResult& c, bool colour) {
                       !k.within);
             setName.clear();
         }
+        if (s.strictest >= 0) {
+            notes += "   " +
+                     fill(_("{1}: every limit met from {2} m"),
+                          {limitSetName(s.set), shown(s.strictestDistanceM)}) +
+                     "\n";
+        }
         if (s.distanceInNearField) {
             notes += "   " +
                      fill(_("{1}: the distance {2} m is inside lambda/2pi ({3} m at {4} MHz)"),
