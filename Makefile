@@ -30,7 +30,7 @@ bench:
 
 # Every fuzz target for FUZZ_SECONDS under AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := typed_line line_editor dialogue renderer tty_keys evaluate
+FUZZ_TARGETS := typed_line line_editor dialogue renderer tty_keys evaluate plot
 fuzz:
 	@./scripts/ensure-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
