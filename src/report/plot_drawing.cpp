@@ -23,13 +23,14 @@ struct LineStyle {
     int dashCount;
 };
 
+// Dark enough that each prints at least mid-grey.
 constexpr std::array<LineStyle, 6> limitStyles{{
-    {{0.80, 0.10, 0.10}, {7, 3, 0, 0}, 2},
-    {{0.90, 0.50, 0.00}, {2, 2, 0, 0}, 2},
-    {{0.10, 0.30, 0.80}, {9, 2, 2, 2}, 4},
-    {{0.50, 0.10, 0.60}, {4, 4, 0, 0}, 2},
-    {{0.00, 0.50, 0.30}, {1, 2, 0, 0}, 2},
-    {{0.45, 0.30, 0.10}, {12, 3, 0, 0}, 2},
+    {{0.75, 0.05, 0.05}, {7, 3, 0, 0}, 2},
+    {{0.72, 0.33, 0.00}, {2, 2, 0, 0}, 2},
+    {{0.05, 0.25, 0.75}, {9, 2, 2, 2}, 4},
+    {{0.45, 0.05, 0.55}, {4, 4, 0, 0}, 2},
+    {{0.00, 0.42, 0.22}, {1, 2, 0, 0}, 2},
+    {{0.40, 0.25, 0.05}, {12, 3, 0, 0}, 2},
 }};
 
 const TextStyle tickText{7.5};
@@ -116,7 +117,7 @@ void drawAxes(cairo_t* cr, const PlotGeometry& g, const PlotTexts& texts, const 
     cairo_restore(cr);
 }
 
-void drawNearField(cairo_t* cr, const PlotGeometry& g, const PlotTexts& texts, const Frame& f) {
+void drawNearField(cairo_t* cr, const PlotGeometry& g, const Frame& f) {
     if (!g.nearFieldEndM) return;
     const double end = std::min(f.xAt(g.distance, *g.nearFieldEndM), f.right);
     cairo_set_source_rgba(cr, 0.55, 0.55, 0.55, 0.30);
@@ -124,12 +125,18 @@ void drawNearField(cairo_t* cr, const PlotGeometry& g, const PlotTexts& texts, c
     cairo_fill(cr);
     solid(cr, 0.35, 0.8);
     line(cr, end, f.top, end, f.bottom);
+}
+
+// Over the grid, so that its lines do not cross the words.
+void labelNearField(cairo_t* cr, const PlotGeometry& g, const PlotTexts& texts, const Frame& f) {
+    if (!g.nearFieldEndM) return;
+    const double end = std::min(f.xAt(g.distance, *g.nearFieldEndM), f.right);
     cairo_save(cr);
     // At the top of the region: the compliance distances are labelled at the foot.
     cairo_translate(cr, end - 3, f.top + 4);
     cairo_rotate(cr, -M_PI / 2);
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    drawText(cr, texts.nearField, labelText, 0, 0, TextAnchor::bottomRight);
+    drawText(cr, texts.nearField, lineLabelText, 0, 0, TextAnchor::bottomRight);
     cairo_restore(cr);
 }
 
@@ -309,8 +316,9 @@ void drawPlot(cairo_t* cr, const PlotInput& input, const PlotGeometry& geometry,
         cairo_set_source_rgb(cr, 0, 0, 0);
         drawText(cr, texts.title, axisText, frame.left, area.y);
     }
-    drawNearField(cr, geometry, texts, frame);
+    drawNearField(cr, geometry, frame);
     drawGrid(cr, geometry, frame);
+    labelNearField(cr, geometry, texts, frame);
     drawLimits(cr, input, geometry, frame);
     drawConfiguredDistance(cr, input, geometry, frame);
     drawCurve(cr, input, geometry, frame);
