@@ -157,11 +157,13 @@ void drawLimits(cairo_t* cr, const PlotInput& in, const PlotGeometry& g, const F
     });
     double ceiling = f.bottom;
     for (std::size_t i : order) {
-        const double y = std::min(f.yAt(g.field, in.limits[i].eFieldVm) - 1, ceiling);
+        const double height = measureText(cr, in.limits[i].label, lineLabelText).height;
+        // Never above the frame, even where that means covering a neighbour.
+        const double y =
+            std::max(std::min(f.yAt(g.field, in.limits[i].eFieldVm) - 1, ceiling), f.top + height);
         setColour(cr, limitStyles[i % limitStyles.size()].colour);
-        ceiling = y - drawText(cr, in.limits[i].label, lineLabelText, f.right - 3, y,
-                               TextAnchor::bottomRight)
-                          .height;
+        drawText(cr, in.limits[i].label, lineLabelText, f.right - 3, y, TextAnchor::bottomRight);
+        ceiling = y - height;
     }
 }
 

@@ -97,6 +97,12 @@ void expectCasesInOrder(const std::string& text, const command::StationEvaluatio
             verdictAt =
                 section.find(setTitle(s.set) + " \u2014 " + verdictWord(s.within), verdictAt);
             EXPECT_NE(verdictAt, std::string::npos) << heading << ": " << setTitle(s.set);
+            for (const command::LimitCheck& k : s.checks) {
+                for (float v : {k.value, k.ratio, k.complianceDistanceM}) {
+                    EXPECT_NE(section.find(shown(v), verdictAt), std::string::npos)
+                        << heading << ": " << k.id << " " << shown(v);
+                }
+            }
         }
         at += heading.size();
     }
