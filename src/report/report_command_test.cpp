@@ -131,6 +131,19 @@ TEST_F(ReportCommandTest, ExampleStationInItalianAndEnglish) {
     }
 }
 
+TEST_F(ReportCommandTest, LimitsGivenOnTheCommandLineReplaceTheStations) {
+    const fs::path pdf = dir / "icnirp.pdf";
+    const CommandResult r =
+        runWith({"--station", kExample, "-o", pdf, "--limits", "icnirp1998", "--lang", "en"});
+    ASSERT_NE(r.exitStatus, 2) << r.err;
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("ICNIRP 1998 \u2014"), std::string::npos);
+    EXPECT_EQ(text.find("D.M. 381/1998 \u2014"), std::string::npos);
+    const CommandResult bad = runWith({"--station", kExample, "-o", pdf, "--limits", "who"});
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_NE(bad.err.find("who"), std::string::npos) << bad.err;
+}
+
 TEST_F(ReportCommandTest, OnePageMoreForEveryConfiguration) {
     std::vector<int> pages;
     for (int n : {1, 2, 5}) {
