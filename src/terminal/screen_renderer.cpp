@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -36,6 +35,18 @@ CursorPos shownCursor(CursorPos cursor) {
     return {cursor.row, std::min(cursor.column, kScreenColumns)};
 }
 
+// A glyph as one number, equal only for equal glyphs: its length above its bytes. Every
+// glyph of UTF-8 and of the usual codesets is at most four bytes; a longer one is keyed
+// by its code alone (shown alike, such codes are then only redrawn needlessly).
+std::uint64_t glyphKey(const std::string& glyph, int code) {
+    constexpr std::size_t kLongest = 7;
+    if (glyph.size() > kLongest) return (std::uint64_t{kLongest + 1} << 56) | unsigned(code);
+    std::uint64_t key = glyph.size();
+    for (char c : glyph)
+        key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+}
+
 // Glyphs and colour changes only: a visible cursor just steps along as they are written.
 bool writesInPlace(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -56,13 +67,14 @@ bool writesInPlace(std::string_view bytes) {
 ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     : traits_(std::move(traits)), glyphs_(makeGlyphTable(traits_.utf8, traits_.codeset)) {
     // Sorted by glyph, codes in order within one glyph: each run's first is its lowest code.
-    std::array<int, 256> codes{};
-    std::iota(codes.begin(), codes.end(), 0);
-    std::stable_sort(codes.begin(), codes.end(),
-                     [this](int a, int b) { return glyphs_[a] < glyphs_[b]; });
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const bool same = i > 0 && glyphs_[codes[i]] == glyphs_[codes[i - 1]];
-        glyphIds_[codes[i]] = static_cast<std::uint8_t>(same ? glyphIds_[codes[i - 1]] : codes[i]);
+    std::array<std::pair<std::uint64_t, int>, 256> byGlyph{};
+    for (int ch = 0; ch < 256; ++ch)
+        byGlyph[ch] = {glyphKey(glyphs_[ch], ch), ch};
+    std::sort(byGlyph.begin(), byGlyph.end());
+    for (std::size_t i = 0; i < byGlyph.size(); ++i) {
+        const auto [key, ch] = byGlyph[i];
+        const bool same = i > 0 && key == byGlyph[i - 1].first;
+        glyphIds_[ch] = static_cast<std::uint8_t>(same ? glyphIds_[byGlyph[i - 1].second] : ch);
     }
     for (int ch = 0; ch < 256; ++ch)
         blankGlyphs_[ch] = glyphIds_[ch] == glyphIds_[' '];
