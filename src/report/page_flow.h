@@ -23,6 +23,7 @@ struct PageMarks {
 // pass with drawing off counts the pages, so that the second can number them "n of N".
 class PageFlow {
 public:
+    // Starts the first page on cr; totalPages is what the marks number the pages against.
     PageFlow(cairo_t* cr, bool drawing, PageMarks marks, int totalPages);
 
     // Starts a new page unless height still fits on this one (a new page always takes it).
@@ -38,13 +39,17 @@ public:
     // Moves down.
     void skip(double height) { y_ += height; }
 
+    // The context to draw on, and whether this pass draws or only measures.
     cairo_t* cr() const { return cr_; }
     bool drawing() const { return drawing_; }
+    // Where the next block goes, and the text column's left edge, width and foot.
     double y() const { return y_; }
     double left() const { return marginPt; }
     double width() const { return pageWidthPt - 2 * marginPt; }
     double bottom() const { return pageHeightPt - marginPt; }
+    // The height left on this page.
     double room() const { return bottom() - y_; }
+    // The pages begun so far.
     int pages() const { return page_; }
 
 private:

@@ -158,6 +158,10 @@ CommandResult runReport(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("veldran ") + VELDRAN_VERSION,
                          _("print the version and exit"));
     app.allow_extras();
+    app.footer(
+        _("Exit status: 0 when every configuration and group is within every selected "
+          "limit, 1 when any is over (the report is written all the same), 2 for bad "
+          "usage or input or an output that cannot be written."));
     ReportOptions options;
     addOptions(app, options);
 
