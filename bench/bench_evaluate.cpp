@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/evaluation.h"
@@ -95,9 +96,11 @@ void measure(const std::string& path, int n) {
         });
         const Sample full = inChild([&] {
             const StationEvaluation e = evaluateStation(parseStation(readFile(path), path));
-            const std::string text = writeText(e, false);
+            // Written a configuration at a time, as the command writes it.
             std::FILE* null = std::fopen("/dev/null", "w");
-            std::fwrite(text.data(), 1, text.size(), null);
+            writeText(e, false, [&](std::string_view piece) {
+                return std::fwrite(piece.data(), 1, piece.size(), null) == piece.size();
+            });
             std::fclose(null);
         });
         parseUs.push_back(floor.seconds * 1e6 / n);

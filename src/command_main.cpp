@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/command_line.h"
@@ -14,11 +15,20 @@ int main(int argc, char** argv) {
     using namespace veldran;
     std::vector<std::string> args(argv, argv + argc);
     args[0] = "veldran";  // the name the user typed the command under
-    const command::CommandResult result = command::runCommand(args, ::isatty(STDOUT_FILENO) == 1);
-    if (!writeAll(STDOUT_FILENO, result.out)) {
+    int writeError = 0;
+    const command::OutputSink toStandardOutput = [&](std::string_view piece) {
+        if (writeAll(STDOUT_FILENO, piece)) return true;
+        writeError = errno;
+        return false;
+    };
+    const command::CommandResult result =
+        command::runCommand(args, ::isatty(STDOUT_FILENO) == 1, toStandardOutput);
+    // The help and the version come back whole.
+    if (writeError == 0 && !writeAll(STDOUT_FILENO, result.out)) writeError = errno;
+    if (writeError != 0) {
         // Neither within nor over: the answer did not reach its reader.
         writeAll(STDERR_FILENO,
-                 std::string("veldran: write error: ") + std::strerror(errno) + "\n");
+                 std::string("veldran: write error: ") + std::strerror(writeError) + "\n");
         return 2;
     }
     writeAll(STDERR_FILENO, result.err);

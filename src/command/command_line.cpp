@@ -152,7 +152,8 @@ bool anyConfigurationOption(const EvaluateOptions& o) {
            o.halve;
 }
 
-CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
+CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour,
+                       const OutputSink& sink) {
     CommandResult result;
     const std::string prefix = std::string(kProgram) + " evaluate: ";
     try {
@@ -182,12 +183,18 @@ CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
             station = stationFromOptions(o, limits);
         }
         const StationEvaluation e = evaluateStation(station);
+        station = {};  // the evaluation keeps what it needs of it
+        const OutputSink collect = [&](std::string_view piece) {
+            result.out += piece;
+            return true;
+        };
+        const OutputSink& out = sink ? sink : collect;
         if (o.format == "json") {
-            result.out = writeJson(e);
+            writeJson(e, out);
         } else if (o.format == "csv") {
-            result.out = writeCsv(e);
+            writeCsv(e, out);
         } else {
-            result.out = writeText(e, colour);
+            writeText(e, colour, out);
         }
         result.exitStatus = e.allWithin ? 0 : 1;
     } catch (const InputError& e) {
@@ -202,7 +209,8 @@ CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour) {
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerminal) {
+CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerminal,
+                         const OutputSink& sink) {
     useLanguage(chosenLanguage(args));
     CLI::App app(_("RF exposure calculator for radio amateurs; without arguments, the dialogue"),
                  kProgram);
@@ -250,7 +258,7 @@ CommandResult runCommand(const std::vector<std::string>& args, bool stdoutIsTerm
         return {0, out.str(), ""};
     }
     const bool colour = stdoutIsTerminal && std::getenv("NO_COLOR") == nullptr;
-    return evaluate(options, *evaluateApp, colour);
+    return evaluate(options, *evaluateApp, colour, sink);
 }
 
 }  // namespace veldran::command

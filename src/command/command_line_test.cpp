@@ -361,6 +361,31 @@ TEST(CommandLineTest, TheExampleStationInItalianAndEnglish) {
     }
 }
 
+TEST(CommandLineTest, ASinkTakesTheOutputInPiecesAndCanStopIt) {
+    for (const char* format : {"--format=text", "--format=json", "--format=csv"}) {
+        const CommandResult whole = run({"evaluate", "--station", kExample, format});
+        std::vector<std::string> pieces;
+        const CommandResult streamed =
+            runCommand({"veldran", "evaluate", "--station", kExample, format}, false,
+                       [&](std::string_view piece) {
+                           pieces.emplace_back(piece);
+                           return true;
+                       });
+        EXPECT_EQ(streamed.out, "") << format;
+        EXPECT_EQ(streamed.exitStatus, whole.exitStatus) << format;
+        std::string joined;
+        for (const std::string& p : pieces)
+            joined += p;
+        EXPECT_EQ(joined, whole.out) << format;
+        EXPECT_GT(pieces.size(), 8u) << format << ": a piece a configuration at least";
+        // A reader gone: nothing more is offered after the first refusal.
+        int offered = 0;
+        runCommand({"veldran", "evaluate", "--station", kExample, format}, false,
+                   [&](std::string_view) { return ++offered < 2; });
+        EXPECT_EQ(offered, 2) << format;
+    }
+}
+
 TEST(CommandLineTest, NoColourUnlessAskedFor) {
     const CommandResult plain = run({"evaluate", "--station", kExample});
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);

@@ -31,7 +31,7 @@ void addRow(std::string& out, const std::vector<std::string>& cells) {
 
 }  // namespace
 
-std::string writeCsv(const StationEvaluation& e) {
+void writeCsv(const StationEvaluation& e, const OutputSink& sink) {
     std::string out;
     addRow(out, {"index",
                  "name",
@@ -67,6 +67,8 @@ std::string writeCsv(const StationEvaluation& e) {
                  "erp_w",
                  "exempt_threshold_w"});
     for (const CaseResult& c : e.cases) {
+        if (!sink(out)) return;
+        out.clear();
         const UsedInputs& u = c.inputs;
         const float totalLoss = c.dialogue.assessment.totalLossDb;
         for (const SetResult& s : c.sets) {
@@ -108,6 +110,15 @@ std::string writeCsv(const StationEvaluation& e) {
                          exemption ? shortestText(s.exemption->thresholdW) : ""});
         }
     }
+    sink(out);
+}
+
+std::string writeCsv(const StationEvaluation& e) {
+    std::string out;
+    writeCsv(e, [&](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 

@@ -220,29 +220,60 @@ Json group(const GroupResult& g) {
     return j;
 }
 
+// A value's dump with two blanks a level, its lines after the first moved right by depth.
+std::string indented(const Json& value, std::size_t depth) {
+    const std::string text = value.dump(2);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char ch : text) {
+        out += ch;
+        if (ch == '\n') out.append(depth, ' ');
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string writeJson(const StationEvaluation& e) {
-    Json j;
-    j["station"] = {{"callsign", e.callsign}, {"name", e.name}};
-    j["limits"] = Json::array();
+void writeJson(const StationEvaluation& e, const OutputSink& sink) {
+    // The document is written a member at a time, each configuration on its own, so that
+    // only one configuration is held as a json tree at once (a tree costs some 40 KiB per
+    // configuration; a station file may have many thousands).
+    Json limits = Json::array();
     for (const LimitSet s : e.limits)
-        j["limits"].push_back(std::string(limitSetName(s)));
-    j["configurations"] = Json::array();
-    for (const CaseResult& c : e.cases)
-        j["configurations"].push_back(caseJson(e, c));
-    j["groups"] = Json::array();
+        limits.push_back(std::string(limitSetName(s)));
+    Json groups = Json::array();
     int groupsOver = 0;
     for (const GroupResult& g : e.groups) {
-        j["groups"].push_back(group(g));
+        groups.push_back(group(g));
         groupsOver += g.within ? 0 : 1;
     }
-    j["summary"] = {{"configurations", static_cast<int>(e.cases.size())},
-                    {"within", e.withinCount},
-                    {"over", e.overCount},
-                    {"groups_over", groupsOver},
-                    {"all_within", e.allWithin}};
-    return j.dump(2) + "\n";
+    const Json summary = {{"configurations", static_cast<int>(e.cases.size())},
+                          {"within", e.withinCount},
+                          {"over", e.overCount},
+                          {"groups_over", groupsOver},
+                          {"all_within", e.allWithin}};
+    const Json station = {{"callsign", e.callsign}, {"name", e.name}};
+
+    // The members in the order of a whole tree's dump: by name.
+    if (!sink("{\n  \"configurations\": [")) return;
+    for (std::size_t i = 0; i < e.cases.size(); ++i) {
+        if (!sink((i == 0 ? "\n    " : ",\n    ") + indented(caseJson(e, e.cases[i]), 4))) return;
+    }
+    std::string out = e.cases.empty() ? "]" : "\n  ]";
+    out += ",\n  \"groups\": " + indented(groups, 2);
+    out += ",\n  \"limits\": " + indented(limits, 2);
+    out += ",\n  \"station\": " + indented(station, 2);
+    out += ",\n  \"summary\": " + indented(summary, 2);
+    sink(out + "\n}\n");
+}
+
+std::string writeJson(const StationEvaluation& e) {
+    std::string out;
+    writeJson(e, [&](std::string_view piece) {
+        out += piece;
+        return true;
+    });
+    return out;
 }
 
 }  // namespace veldran::command

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "command/command_line.h"
 #include "command/evaluation.h"
 
 namespace veldran::command {
@@ -11,10 +12,15 @@ std::string shortestText(float x);
 
 // The station's results as aligned tables in the chosen catalogue's language; colour adds
 // SGR colours to the verdicts.
-std::string writeText(const StationEvaluation& e, bool colour);
+void writeText(const StationEvaluation& e, bool colour, const OutputSink& sink);
 // The results as one json document (schema in docs/evaluate.md).
-std::string writeJson(const StationEvaluation& e);
+void writeJson(const StationEvaluation& e, const OutputSink& sink);
 // The results as RFC 4180 csv: a header row, then one row per case and limit set.
+void writeCsv(const StationEvaluation& e, const OutputSink& sink);
+
+// The same outputs whole, as one text.
+std::string writeText(const StationEvaluation& e, bool colour);
+std::string writeJson(const StationEvaluation& e);
 std::string writeCsv(const StationEvaluation& e);
 
 }  // namespace veldran::command

@@ -238,17 +238,18 @@ std::string shortestText(float x) {
     return std::string(buffer, end);
 }
 
-std::string writeText(const StationEvaluation& e, bool colour) {
-    std::string out;
+void writeText(const StationEvaluation& e, bool colour, const OutputSink& sink) {
     if (!e.callsign.empty() || !e.name.empty()) {
-        out += fill(_("Station {1}"), {oneLine(e.callsign)});
-        if (!e.name.empty()) out += (e.callsign.empty() ? "" : ", ") + oneLine(e.name);
-        out += "\n\n";
+        std::string heading = fill(_("Station {1}"), {oneLine(e.callsign)});
+        if (!e.name.empty()) heading += (e.callsign.empty() ? "" : ", ") + oneLine(e.name);
+        if (!sink(heading + "\n\n")) return;
     }
-    for (const CaseResult& c : e.cases)
-        out += caseBlock(c, colour) + "\n";
-    for (const GroupResult& g : e.groups)
-        out += groupBlock(e, g, colour) + "\n";
+    for (const CaseResult& c : e.cases) {
+        if (!sink(caseBlock(c, colour) + "\n")) return;
+    }
+    for (const GroupResult& g : e.groups) {
+        if (!sink(groupBlock(e, g, colour) + "\n")) return;
+    }
     const int total = static_cast<int>(e.cases.size());
     std::string summary =
         fill(P_("{1} configuration: {2} within the limits, {3} over",
@@ -262,7 +263,16 @@ std::string writeText(const StationEvaluation& e, bool colour) {
         summary += "; " + fill(_("groups over the limits: {1}"), {std::to_string(groupsOver)});
     }
     if (colour) summary = (e.allWithin ? "\x1b[1;32m" : "\x1b[1;31m") + summary + "\x1b[0m";
-    return out + summary + "\n";
+    sink(summary + "\n");
+}
+
+std::string writeText(const StationEvaluation& e, bool colour) {
+    std::string out;
+    writeText(e, colour, [&](std::string_view piece) {
+        out += piece;
+        return true;
+    });
+    return out;
 }
 
 }  // namespace veldran::command
