@@ -241,6 +241,7 @@ TEST(CommandLineTest, OptionsTakeBothSpellingsAndSeveralValues) {
     const FloatJson b =
         evaluateJson({"--power=100", "--gain-dbd=0", "--distance=5", "--band=20m", "--mode=1"});
     EXPECT_EQ(b["configurations"][0]["used"]["gain_dbi"].get<float>(), 2.15f);
+    EXPECT_EQ(b["configurations"][0]["used"]["duty_factor"].get<float>(), 0.2f);  // mode 1
     EXPECT_EQ(b["configurations"][0]["used"]["band"]["name"], "20m");
 }
 

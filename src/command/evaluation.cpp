@@ -309,6 +309,9 @@ CaseResult evaluateCase(const Station& station, const ConfigurationInput& in, in
         runDialogueSteps(c.inputs, dialogueFrequency, c.dialogue);
     }
     const Assessment& a = c.dialogue.assessment;
+    // The duty factor of a mode, as the calculation applied it.
+    if (c.inputs.modeNumber)
+        c.inputs.dutyFactor = storeFloat(LD{a.powerW} / c.inputs.powerW, FaultSite::dutyFactor);
     c.eirpW = storeFloat(LD{a.eirpMw} / 1000, FaultSite::eirp);
     if (!c.insignificant) {
         c.densityWm2 = c.dialogue.halved ? c.dialogue.halvedDensityWm2 : a.densityWm2;

@@ -16,7 +16,7 @@ namespace veldran::command {
 // The inputs of one evaluated case as they entered the calculation (units converted).
 struct UsedInputs {
     float powerW = 0;      // as given
-    float dutyFactor = 1;  // of the mode, or as given
+    float dutyFactor = 1;  // as given, or the one the mode applied
     std::optional<float> modeNumber;
     float gainDbi = 0;
     float lineLossDb = 0;
