@@ -117,12 +117,14 @@ struct GroupSum {
     bool within = true;
 };
 
+// A group's sums against one limit set.
 struct GroupSetResult {
     LimitSet set = LimitSet::dm381;
     std::vector<GroupSum> sums;  // one per check id of the set
     bool within = true;
 };
 
+// A group: its members and its sums for each selected set.
 struct GroupResult {
     std::string name;
     std::vector<int> cases;  // CaseResult::index of its members

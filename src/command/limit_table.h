@@ -37,12 +37,13 @@ struct LimitAt {
 std::span<const LimitRule> limitRules(LimitSet set);
 // The limits of a table set in force at f, in the table's order.
 std::vector<LimitAt> tableLimitsAt(LimitSet set, float frequencyMhz);
-// The range of frequencies a set has limits for: [lowest, highest].
+// A range of frequencies: from lowestMhz up to highestMhz, that one included or not.
 struct FrequencyRange {
     float lowestMhz;
     float highestMhz;
     bool highestIncluded;
 };
+// The range of frequencies a set has limits for.
 FrequencyRange coveredFrequencies(LimitSet set);
 // True when the set has limits at f.
 bool coversFrequency(LimitSet set, float frequencyMhz);

@@ -18,9 +18,11 @@ void writeJson(const StationEvaluation& e, const OutputSink& sink);
 // The results as RFC 4180 csv: a header row, then one row per case and limit set.
 void writeCsv(const StationEvaluation& e, const OutputSink& sink);
 
-// The same outputs whole, as one text.
+// The text output whole, as one string.
 std::string writeText(const StationEvaluation& e, bool colour);
+// The json output whole.
 std::string writeJson(const StationEvaluation& e);
+// The csv output whole.
 std::string writeCsv(const StationEvaluation& e);
 
 }  // namespace veldran::command
