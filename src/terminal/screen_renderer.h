@@ -120,7 +120,6 @@ private:
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
     void writeCell(int row, int column, const ScreenCell& cell, std::string& out);
-    // Most cells are in the attribute of the one before: that costs no call.
     // Most glyphs are one byte: those go out without a call.
     void appendGlyph(std::uint8_t ch, std::string& out) const {
         const std::string& glyph = glyphs_[ch];
@@ -130,6 +129,7 @@ private:
             out += glyph;
         }
     }
+    // Most cells are in the attribute of the one before: that costs no call.
     void setAttribute(std::uint8_t attr, std::string& out) {
         if (visibleAttribute(attr, traits_.colours) != shown_.pen.sgr) changeAttribute(attr, out);
     }
