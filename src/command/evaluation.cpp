@@ -226,27 +226,36 @@ std::vector<LimitCheck> checksAt(LimitSet set, float f, const UsedInputs& u,
     return checks;
 }
 
-int strictestOf(const std::vector<LimitCheck>& checks) {
+// How strict a limit is: the density it stands for, over the share of the time it is judged
+// on. The smaller, the farther out it is met, whatever the station.
+LD strictness(const LimitCheck& k, const UsedInputs& u) {
+    return equivalentDensity(k.quantity, k.limit) / timeFactor(u, k.dayAverage);
+}
+
+// The index of the strictest check, -1 for none; the first of equals.
+int strictestOf(const std::vector<LimitCheck>& checks, const UsedInputs& u) {
     int strictest = -1;
     for (int i = 0; i < static_cast<int>(checks.size()); ++i) {
-        if (strictest < 0 || checks[i].complianceDistanceM > checks[strictest].complianceDistanceM)
+        if (strictest < 0 || strictness(checks[i], u) < strictness(checks[strictest], u))
             strictest = i;
     }
     return strictest;
 }
 
-// The frequency of the smallest limits: the one whose strictest limit is met farthest out.
+// The frequency of the smallest limits: the one whose strictest limit is strictest; the
+// first candidate of equals.
 float worstFrequency(LimitSet set, const UsedInputs& u, const DialogueValues& dv,
                      const JudgedValues& v) {
     const std::vector<float> candidates = candidateFrequencies(u);
     float worst = candidates.front();
-    float farthest = -1;
+    std::optional<LD> strictest;
     for (const float f : candidates) {
         const std::vector<LimitCheck> checks = checksAt(set, f, u, dv, v);
-        const int s = strictestOf(checks);
-        const float reach = s < 0 ? 0 : checks[s].complianceDistanceM;
-        if (reach > farthest) {
-            farthest = reach;
+        const int s = strictestOf(checks, u);
+        if (s < 0) continue;
+        const LD here = strictness(checks[s], u);
+        if (!strictest || here < *strictest) {
+            strictest = here;
             worst = f;
         }
     }
@@ -269,7 +278,7 @@ SetResult judgeSet(LimitSet set, const CaseResult& c) {
         r.verdict = judgeEField(c.eField);
         r.within = *r.verdict == FieldVerdict::withinNorm;
     }
-    r.strictest = strictestOf(r.checks);
+    r.strictest = strictestOf(r.checks, c.inputs);
     if (r.strictest >= 0) {
         r.strictestDistanceM = r.checks[r.strictest].complianceDistanceM;
         r.complianceInNearField = r.strictestDistanceM < r.nearFieldM;

@@ -107,6 +107,13 @@ TEST(EvaluationTest, ABandIsJudgedAtTheFrequencyOfItsSmallestLimits) {
         const CaseResult c = evaluateToml(toml).cases.at(0);
         EXPECT_EQ(setOf(c, row.set).frequencyMhz, row.frequencyMhz) << row.band;
     }
+    // Even where the compliance distances round alike, as for a small power.
+    const CaseResult small =
+        evaluateToml(
+            "limits = \"fcc\"\n[[configuration]]\npower = 0.6\nmode = 4\ngain = 2\ndistance = 3\n"
+            "band = \"160m\"\n")
+            .cases.at(0);
+    EXPECT_EQ(small.sets.at(0).frequencyMhz, 2.0f);
     // The dialogue's values of a band are those of its FCC worst case.
     const CaseResult ten =
         evaluateToml("[[configuration]]\npower = 100\ngain = 2\ndistance = 3\nband = \"10m\"\n")
