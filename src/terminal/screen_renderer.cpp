@@ -170,8 +170,10 @@ bool ScreenRenderer::looksDifferent(const ScreenCell& shown, const ScreenCell& w
 }
 
 bool ScreenRenderer::differs(const ScreenRow& wanted, int row, int column) const {
-    return !shown_.known[row - 1] ||
-           looksDifferent(shown_.rows[row - 1][column - 1], wanted[column - 1]);
+    if (!shown_.known[row - 1]) return true;
+    const ScreenCell& shown = shown_.rows[row - 1][column - 1];
+    // Most cells are the very same bytes: that settles it without a look at the colours.
+    return !(shown == wanted[column - 1]) && looksDifferent(shown, wanted[column - 1]);
 }
 
 // A blank that an erase shows exactly: erased cells never blink.
