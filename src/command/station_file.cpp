@@ -305,6 +305,13 @@ private:
     std::string path_;
 };
 
+// After a backslash in a multi-line basic string the parser skips blanks and line ends with
+// the same faulty test, so the first other character must be ASCII there too.
+bool beyondAsciiAfterBlanks(std::string_view text) {
+    const std::size_t next = text.find_first_not_of(" \t\r\n");
+    return next != std::string_view::npos && static_cast<unsigned char>(text[next]) >= 0x80;
+}
+
 // TOML allows characters beyond ASCII only in strings and comments. They are refused
 // elsewhere before the parser sees them: its test for non-ASCII blanks does not hold for
 // every character. A quote opens a string only where a key or value can start; anywhere
@@ -332,6 +339,11 @@ void requireAsciiOutsideStrings(std::string_view text, const std::string& path) 
             }
             if (ch != ' ' && ch != '\t') before = ch;
         } else if (ch == '\\' && closing[0] == '"') {
+            if (closing.size() == 3 && beyondAsciiAfterBlanks(rest.substr(1))) {
+                throw InputError({path, line, column, ""},
+                                 _("a character beyond ASCII after a backslash in a "
+                                   "multi-line string"));
+            }
             ++i;  // an escape: the next character does not end the string
             ++column;
         } else if (rest.starts_with(closing) || (ch == '\n' && closing.size() == 1)) {
