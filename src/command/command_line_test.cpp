@@ -33,7 +33,7 @@ distance = 10
 frequency = 14.2
 )";
 
-TEST(CommandLineTest, EveryBadInputGetsItsMessageAndStatusTwo) {
+TEST(CommandLine, EveryBadInputGetsItsMessageAndStatusTwo) {
     struct Row {
         const char* what;
         std::vector<std::string> args;  // after "evaluate"; FILE stands for the file below
@@ -176,7 +176,7 @@ TEST(CommandLineTest, EveryBadInputGetsItsMessageAndStatusTwo) {
     (void)dipole;
 }
 
-TEST(CommandLineTest, AnArithmeticFaultPrintsNothingOfTheOthers) {
+TEST(CommandLine, AnArithmeticFaultPrintsNothingOfTheOthers) {
     const std::string file = stationFile(
         "fault.toml", std::string(kGood) +
                           "[[configuration]]\nname = \"tiny\"\npower = 1e-45\nmode = 1\ngain = 2\n"
@@ -188,7 +188,7 @@ TEST(CommandLineTest, AnArithmeticFaultPrintsNothingOfTheOthers) {
     EXPECT_NE(result.err.find("logarithm"), std::string::npos) << result.err;
 }
 
-TEST(CommandLineTest, ExitStatusSaysWhetherEveryConfigurationIsWithin) {
+TEST(CommandLine, ExitStatusSaysWhetherEveryConfigurationIsWithin) {
     struct Row {
         std::vector<std::string> args;
         int status;
@@ -210,7 +210,7 @@ TEST(CommandLineTest, ExitStatusSaysWhetherEveryConfigurationIsWithin) {
     }
 }
 
-TEST(CommandLineTest, HelpAndVersionOnEverySubcommand) {
+TEST(CommandLine, HelpAndVersionOnEverySubcommand) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"evaluate", "--help"}, {"evaluate", "-h"}}) {
         const CommandResult result = run(args);
@@ -232,7 +232,7 @@ TEST(CommandLineTest, HelpAndVersionOnEverySubcommand) {
     EXPECT_NE(unknown.err.find("evaluat"), std::string::npos);
 }
 
-TEST(CommandLineTest, OptionsTakeBothSpellingsAndSeveralValues) {
+TEST(CommandLine, OptionsTakeBothSpellingsAndSeveralValues) {
     const FloatJson a = evaluateJson({"--power", "100", "--gain=2.15", "--distance", "2,5,16ft",
                                       "--frequency=14.2,28.5", "--no-ground"});
     const FloatJson& cases = a["configurations"];
@@ -278,7 +278,7 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
     return rows;
 }
 
-TEST(CommandLineTest, CsvReadsBackToTheJsonNumbers) {
+TEST(CommandLine, CsvReadsBackToTheJsonNumbers) {
     const std::string file = stationFile("csv.toml", R"(
 limits = "all"
 [[configuration]]
@@ -330,7 +330,7 @@ frequency = 145
     EXPECT_EQ(rows[9][column("significant")], "false");
 }
 
-TEST(CommandLineTest, TheExampleStationInItalianAndEnglish) {
+TEST(CommandLine, TheExampleStationInItalianAndEnglish) {
     struct Row {
         const char* lang;
         const char* summary;
@@ -366,7 +366,7 @@ TEST(CommandLineTest, TheExampleStationInItalianAndEnglish) {
     }
 }
 
-TEST(CommandLineTest, ASinkTakesTheOutputInPiecesAndCanStopIt) {
+TEST(CommandLine, ASinkTakesTheOutputInPiecesAndCanStopIt) {
     for (const char* format : {"--format=text", "--format=json", "--format=csv"}) {
         const CommandResult whole = run({"evaluate", "--station", kExample, format});
         std::vector<std::string> pieces;
@@ -391,7 +391,7 @@ TEST(CommandLineTest, ASinkTakesTheOutputInPiecesAndCanStopIt) {
     }
 }
 
-TEST(CommandLineTest, NoColourUnlessAskedFor) {
+TEST(CommandLine, NoColourUnlessAskedFor) {
     const CommandResult plain = run({"evaluate", "--station", kExample});
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
     ::setenv("TEXTDOMAINDIR", VELDRAN_TEST_LOCALEDIR, 1);

@@ -107,7 +107,7 @@ void expectRow(const TextScreen& screen, int row, const std::vector<FloatJson>& 
     }
 }
 
-TEST(DialogueParityTest, EveryNumberOfBothResultsScreens) {
+TEST(DialogueParity, EveryNumberOfBothResultsScreens) {
     for (const Answers& answers : kAnswerSets) {
         std::vector<std::string> script = dialogueAnswers(answers);
         const std::size_t halveAt = script.size();
@@ -141,7 +141,7 @@ TEST(DialogueParityTest, EveryNumberOfBothResultsScreens) {
     }
 }
 
-TEST(DialogueParityTest, TheZeroPowerScreenIsNoSignificantExposure) {
+TEST(DialogueParity, TheZeroPowerScreenIsNoSignificantExposure) {
     struct Row {
         std::vector<std::string> answers;  // up to the zero-power screen
         const char* insignificance;

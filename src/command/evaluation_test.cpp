@@ -43,7 +43,7 @@ distance = 5
 frequency = 28.5
 )";
 
-TEST(EvaluationTest, ExemptionOfTheWorkedCase) {
+TEST(Evaluation, ExemptionOfTheWorkedCase) {
     const StationEvaluation e = evaluateToml(kExampleA);
     const CaseResult& c = e.cases.at(0);
     const SetResult& fcc = setOf(c, LimitSet::fcc);
@@ -64,7 +64,7 @@ TEST(EvaluationTest, ExemptionOfTheWorkedCase) {
     EXPECT_EQ(setOf(c, LimitSet::dm381).verdict, FieldVerdict::outOfNorm);
 }
 
-TEST(EvaluationTest, ExemptionNeedsTheFarFieldAndAnErpBelowTheThreshold) {
+TEST(Evaluation, ExemptionNeedsTheFarFieldAndAnErpBelowTheThreshold) {
     struct Row {
         const char* distance;
         float frequencyMhz;
@@ -88,7 +88,7 @@ TEST(EvaluationTest, ExemptionNeedsTheFarFieldAndAnErpBelowTheThreshold) {
     }
 }
 
-TEST(EvaluationTest, ABandIsJudgedAtTheFrequencyOfItsSmallestLimits) {
+TEST(Evaluation, ABandIsJudgedAtTheFrequencyOfItsSmallestLimits) {
     struct Row {
         const char* band;
         LimitSet set;
@@ -121,7 +121,7 @@ TEST(EvaluationTest, ABandIsJudgedAtTheFrequencyOfItsSmallestLimits) {
     EXPECT_EQ(ten.dialogue.assessment.frequencyMhz, 29.7f);
 }
 
-TEST(EvaluationTest, AGroupIsJudgedByTheSumOfItsContributions) {
+TEST(Evaluation, AGroupIsJudgedByTheSumOfItsContributions) {
     const StationEvaluation e = evaluateToml(R"(
 limits = ["fcc"]
 [defaults]
@@ -163,7 +163,7 @@ frequency = 145
     EXPECT_FALSE(e.allWithin);
 }
 
-TEST(EvaluationTest, WhatTheDialogueCallsZeroPowerIsNoSignificantExposure) {
+TEST(Evaluation, WhatTheDialogueCallsZeroPowerIsNoSignificantExposure) {
     struct Row {
         const char* configuration;
         std::optional<Insignificance> why;
@@ -194,7 +194,7 @@ TEST(EvaluationTest, WhatTheDialogueCallsZeroPowerIsNoSignificantExposure) {
     EXPECT_LT(low.dialogue.assessment.eirpMw, 1000.0f);  // the gain itself makes the EIRP
 }
 
-TEST(EvaluationTest, AnArithmeticFaultNamesItsCaseAndStep) {
+TEST(Evaluation, AnArithmeticFaultNamesItsCaseAndStep) {
     struct Row {
         const char* configuration;
         int error;
@@ -222,7 +222,7 @@ TEST(EvaluationTest, AnArithmeticFaultNamesItsCaseAndStep) {
     }
 }
 
-TEST(EvaluationTest, HalvingAndHoursPerDayAverageTheDensity) {
+TEST(Evaluation, HalvingAndHoursPerDayAverageTheDensity) {
     std::string toml = kExampleA;
     toml += "halve = true\nhours_per_day = 6\n";
     const CaseResult c = evaluateToml(toml).cases.at(0);
@@ -241,7 +241,7 @@ TEST(EvaluationTest, HalvingAndHoursPerDayAverageTheDensity) {
     EXPECT_LT(checkOf(setOf(c, LimitSet::fcc), "controlled").complianceDistanceM, 1.62f);
 }
 
-TEST(EvaluationTest, TheFieldCurveMeetsEachLimitAtItsComplianceDistance) {
+TEST(Evaluation, TheFieldCurveMeetsEachLimitAtItsComplianceDistance) {
     const CaseResult c = evaluateToml(kExampleA).cases.at(0);
     for (const SetResult& s : c.sets) {
         for (const LimitCheck& k : s.checks) {

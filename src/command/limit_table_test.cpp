@@ -13,7 +13,7 @@
 namespace veldran::command {
 namespace {
 
-TEST(LimitTableTest, TableLimitsAtAndBesideEveryEdge) {
+TEST(LimitTable, TableLimitsAtAndBesideEveryEdge) {
     struct Row {
         LimitSet set;
         float frequencyMhz;
@@ -67,7 +67,7 @@ TEST(LimitTableTest, TableLimitsAtAndBesideEveryEdge) {
     EXPECT_TRUE(tableLimitsAt(LimitSet::icnirp1998, 300001.0f).empty());
 }
 
-TEST(LimitTableTest, NoBandCrossesAnEdgeOfATable) {
+TEST(LimitTable, NoBandCrossesAnEdgeOfATable) {
     // Each limit is monotonic inside its range, so a band's worst case is at one of its
     // edges only when both edges lie in the same range of every table.
     for (const AmateurBand& band : amateurBands()) {
@@ -83,7 +83,7 @@ TEST(LimitTableTest, NoBandCrossesAnEdgeOfATable) {
     }
 }
 
-TEST(LimitTableTest, FccLimitsAtAndBesideEveryEdge) {
+TEST(LimitTable, FccLimitsAtAndBesideEveryEdge) {
     // The dialogue's MPE, in W/m2, at each edge of its table and just below it.
     const StationEvaluation e = evaluateStation(parseStation(R"(
 limits = "fcc"
@@ -111,7 +111,7 @@ frequency = [1.3399, 1.34, 2.9999, 3, 29.99, 30, 299.99, 300, 1499, 1500, 99999]
     }
 }
 
-TEST(LimitTableTest, ExemptionThresholdsAtAndBesideEveryEdge) {
+TEST(LimitTable, ExemptionThresholdsAtAndBesideEveryEdge) {
     struct Row {
         float frequencyMhz;
         std::optional<float> thresholdW;  // at R = 2 m

@@ -14,7 +14,7 @@ Station stationOf(const std::string& defaults, const std::string& configuration)
                         "inherit.toml");
 }
 
-TEST(StationFileTest, AConfigurationInheritsTheDefaultsItDoesNotGiveItself) {
+TEST(StationFile, AConfigurationInheritsTheDefaultsItDoesNotGiveItself) {
     const Station s = stationOf(
         "power = 100\nmode = 3\ngain = 2\nlosses = { line = 1, wall = 10 }\ndistance = 5\n"
         "band = \"20m\"\nground = false\nhours_per_day = 6",
@@ -34,7 +34,7 @@ TEST(StationFileTest, AConfigurationInheritsTheDefaultsItDoesNotGiveItself) {
     EXPECT_EQ(s.limits, (std::vector<LimitSet>{LimitSet::dm381, LimitSet::fcc}));
 }
 
-TEST(StationFileTest, PairsReplaceEachOtherAcrossTheDefaults) {
+TEST(StationFile, PairsReplaceEachOtherAcrossTheDefaults) {
     struct Row {
         const char* defaults;
         const char* configuration;
@@ -59,7 +59,7 @@ TEST(StationFileTest, PairsReplaceEachOtherAcrossTheDefaults) {
     }
 }
 
-TEST(StationFileTest, DistancesWithUnitsAndTheirGivenText) {
+TEST(StationFile, DistancesWithUnitsAndTheirGivenText) {
     const Station s = stationOf("",
                                 "power = 5\ngain = 2\nfrequency = 14\n"
                                 "distance = [3, 2.5, \"4m\", \"10ft\"]");
@@ -72,7 +72,7 @@ TEST(StationFileTest, DistancesWithUnitsAndTheirGivenText) {
     EXPECT_EQ(d[3].metres, static_cast<float>(10 * 0.3048));
 }
 
-TEST(StationFileTest, NameIsNotADefault) {
+TEST(StationFile, NameIsNotADefault) {
     EXPECT_THROW(stationOf("name = \"all\"", "power = 5\ngain = 2\ndistance = 1\nfrequency = 14"),
                  InputError);
 }

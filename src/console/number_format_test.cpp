@@ -66,7 +66,7 @@ constexpr FormatCase kFormatCases[] = {
     {std::numeric_limits<float>::quiet_NaN(), " NAN"},
 };
 
-TEST(FormatNumberTest, ShowsEachValueAsTheDisplayFormatRequires) {
+TEST(FormatNumber, ShowsEachValueAsTheDisplayFormatRequires) {
     for (const FormatCase& c : kFormatCases) {
         EXPECT_EQ(formatNumber(c.value), c.text) << "value " << c.value;
     }
@@ -168,7 +168,7 @@ std::vector<float> sampleFloats() {
     return values;
 }
 
-TEST(FormatNumberTest, EveryFloatGivesAWellFormedTextCloseToItsValue) {
+TEST(FormatNumber, EveryFloatGivesAWellFormedTextCloseToItsValue) {
     for (float value : sampleFloats()) {
         if (value == 0 || !std::isfinite(value)) continue;
         const std::string text = formatNumber(value);

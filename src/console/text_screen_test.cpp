@@ -233,7 +233,7 @@ const std::vector<ScreenCase>& screenCases() {
     return cases;
 }
 
-TEST(TextScreenTest, FollowsTheLayoutRules) {
+TEST(TextScreen, FollowsTheLayoutRules) {
     for (const ScreenCase& c : screenCases()) {
         SCOPED_TRACE(c.name);
         TextScreen screen = preparedScreen(c.start);
@@ -259,7 +259,7 @@ TEST(TextScreenTest, FollowsTheLayoutRules) {
     }
 }
 
-TEST(TextScreenTest, AttributeCombinesColoursWithBlinkForForegroundsFrom16) {
+TEST(TextScreen, AttributeCombinesColoursWithBlinkForForegroundsFrom16) {
     struct Colours {
         int foreground, background;
         std::uint8_t attribute;
@@ -278,7 +278,7 @@ TEST(TextScreenTest, AttributeCombinesColoursWithBlinkForForegroundsFrom16) {
     }
 }
 
-TEST(TextScreenTest, StartsLightGreyOnBlack) {
+TEST(TextScreen, StartsLightGreyOnBlack) {
     const TextScreen screen;
     EXPECT_EQ(screen.foreground(), 7);
     EXPECT_EQ(screen.background(), 0);
@@ -286,7 +286,7 @@ TEST(TextScreenTest, StartsLightGreyOnBlack) {
     EXPECT_EQ(screen.cell(25, 80), (ScreenCell{' ', 0x07}));
 }
 
-TEST(TextScreenTest, InvalidColourIsFatalError5AndKeepsTheColours) {
+TEST(TextScreen, InvalidColourIsFatalError5AndKeepsTheColours) {
     struct Invalid {
         std::function<void(TextScreen&)> set;
         FaultSite site;
@@ -316,7 +316,7 @@ TEST(TextScreenTest, InvalidColourIsFatalError5AndKeepsTheColours) {
 
 // A question screen as the dialogue draws one: a colour bar, values, a long text, then
 // scrolling on row 24 with the question background.
-TEST(TextScreenTest, MixedSequenceOnTheLastViewportRows) {
+TEST(TextScreen, MixedSequenceOnTheLastViewportRows) {
     TextScreen screen = preparedScreen({22, 1});
     screen.setBackground(4);
     screen.printText(repeat('=', 80));  // ends in column 80: the wrap is pending
@@ -347,7 +347,7 @@ TEST(TextScreenTest, MixedSequenceOnTheLastViewportRows) {
     EXPECT_EQ(text[24], fullRow(25));
 }
 
-TEST(TextScreenTest, ScrollsAreCountedUntilRendered) {
+TEST(TextScreen, ScrollsAreCountedUntilRendered) {
     TextScreen screen = preparedScreen({5, 1});
     screen.printText("x");
     screen.setCursor({24, 1});
@@ -360,7 +360,7 @@ TEST(TextScreenTest, ScrollsAreCountedUntilRendered) {
     EXPECT_EQ(screen.cell(3, 1).ch, 'x');
 }
 
-TEST(TextScreenTest, CountsBellsUntilRendered) {
+TEST(TextScreen, CountsBellsUntilRendered) {
     TextScreen screen = preparedScreen({5, 5});
     screen.writeChar(7);
     screen.printText("\a\a");
@@ -371,7 +371,7 @@ TEST(TextScreenTest, CountsBellsUntilRendered) {
     EXPECT_EQ(screen.bellsSinceRender(), 0);
 }
 
-TEST(TextScreenTest, ConsoleOutputMovesThroughRow25AndScrollsTheWholeScreen) {
+TEST(TextScreen, ConsoleOutputMovesThroughRow25AndScrollsTheWholeScreen) {
     TextScreen screen = preparedScreen({24, 1});
     screen.consoleLineEnd();
     EXPECT_EQ(screen.getCursor(), (CursorPos{25, 1}));
@@ -398,7 +398,7 @@ std::string functionKeyLabels() {
     return row;
 }
 
-TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden) {
+TEST(TextScreen, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden) {
     TextScreen screen = preparedScreen({24, 1});
     screen.setFunctionKeyRow(false);  // not shown: row 25 keeps what it holds
     EXPECT_EQ(screenText(screen)[24], fullRow(25));
@@ -425,7 +425,7 @@ TEST(TextScreenTest, FunctionKeyRowIsShownDrawnAgainByAClearAndRemovedWhenHidden
     EXPECT_EQ(screenText(screen)[24], repeat(' ', 80));
 }
 
-TEST(TextScreenTest, ConsoleOutputReachingRow25RemovesTheFunctionKeyRow) {
+TEST(TextScreen, ConsoleOutputReachingRow25RemovesTheFunctionKeyRow) {
     TextScreen screen = preparedScreen({24, 1});
     screen.setFunctionKeyRow(true);
     screen.consoleLineEnd();
@@ -451,7 +451,7 @@ private:
     }
 };
 
-TEST(TextScreenTest, ObserverHearsOfEveryRowLeftAndOfAClear) {
+TEST(TextScreen, ObserverHearsOfEveryRowLeftAndOfAClear) {
     TextScreen screen = preparedScreen({5, 1});
     RecordingObserver observer;
     screen.setObserver(&observer);

@@ -16,9 +16,9 @@ struct NumberCase {
     float value;
 };
 
-class TypedNumberTest : public ::testing::TestWithParam<NumberCase> {};
+class TypedNumberConversion : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(TypedNumberTest, ReadsTheLine) {
+TEST_P(TypedNumberConversion, ReadsTheLine) {
     const NumberCase& c = GetParam();
     const TypedNumber n = parseTypedNumber(c.line);
     EXPECT_EQ(n.outcome, c.outcome) << '"' << c.line << '"';
@@ -34,7 +34,7 @@ constexpr Outcome R = Outcome::refused;
 constexpr Outcome O = Outcome::overflow;
 constexpr Outcome T = Outcome::typeMismatch;
 
-INSTANTIATE_TEST_SUITE_P(Decimal, TypedNumberTest,
+INSTANTIATE_TEST_SUITE_P(Decimal, TypedNumberConversion,
                          ::testing::Values(NumberCase{"25", V, 25}, NumberCase{"   25   ", V, 25},
                                            NumberCase{"-3.5", V, -3.5f}, NumberCase{".5", V, 0.5f},
                                            NumberCase{"0.50", V, 0.5f}, NumberCase{"5.", V, 5},
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Decimal, TypedNumberTest,
                                            NumberCase{"16777217", V, 16777216.0f},
                                            NumberCase{"0.1", V, 0.1f}, NumberCase{"-0", V, 0}));
 
-INSTANTIATE_TEST_SUITE_P(NoDigitIsZero, TypedNumberTest,
+INSTANTIATE_TEST_SUITE_P(NoDigitIsZero, TypedNumberConversion,
                          ::testing::Values(NumberCase{"", V, 0}, NumberCase{"    ", V, 0},
                                            NumberCase{".", V, 0}, NumberCase{"..", V, 0},
                                            NumberCase{"+", V, 0}, NumberCase{"-", V, 0},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(NoDigitIsZero, TypedNumberTest,
                                            NumberCase{"5E", V, 5}, NumberCase{"5E+", V, 5}));
 
 INSTANTIATE_TEST_SUITE_P(
-    TypeMarks, TypedNumberTest,
+    TypeMarks, TypedNumberConversion,
     ::testing::Values(NumberCase{"7!", V, 7}, NumberCase{"7#", V, 7}, NumberCase{"15%", V, 15},
                       NumberCase{"15 %", V, 15}, NumberCase{"-32768%", V, -32768},
                       NumberCase{"32767%", V, 32767}, NumberCase{"2147483647&", V, 2147483648.0f},
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"5.&", T, 0}, NumberCase{"7!!", R, 0}, NumberCase{"7%x", R, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
-    OtherBases, TypedNumberTest,
+    OtherBases, TypedNumberConversion,
     ::testing::Values(NumberCase{"&H1F", V, 31}, NumberCase{"&h1f", V, 31},
                       NumberCase{"  &H1F  ", V, 31}, NumberCase{"&O17", V, 15},
                       NumberCase{"&o17", V, 15}, NumberCase{"&17", V, 15},
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"&H100000000", O, 0}, NumberCase{"&H1 F", R, 0},
                       NumberCase{"&18", R, 0}, NumberCase{"&HG", R, 0}, NumberCase{"&H1F%", R, 0}));
 
-INSTANTIATE_TEST_SUITE_P(Refused, TypedNumberTest,
+INSTANTIATE_TEST_SUITE_P(Refused, TypedNumberConversion,
                          ::testing::Values(NumberCase{"1,5", R, 0}, NumberCase{"12abc", R, 0},
                                            NumberCase{"abc", R, 0}, NumberCase{"S", R, 0},
                                            NumberCase{"1.2.3", R, 0}, NumberCase{"5..", R, 0},
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, TypedNumberTest,
                                            NumberCase{"+-5", R, 0}, NumberCase{"1E400x", R, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Range, TypedNumberTest,
+    Range, TypedNumberConversion,
     ::testing::Values(
         NumberCase{"1E39", O, 0}, NumberCase{"1E400", O, 0}, NumberCase{"-1E39", O, 0},
         NumberCase{"1E99999999999999999999", O, 0}, NumberCase{"3.4028235E38", V, 3.4028235e38f},

@@ -10,14 +10,14 @@ struct TextCase {
     std::optional<std::string> text;  // nothing: refused
 };
 
-class TypedTextTest : public ::testing::TestWithParam<TextCase> {};
+class TypedTextConversion : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(TypedTextTest, ReadsTheLine) {
+TEST_P(TypedTextConversion, ReadsTheLine) {
     EXPECT_EQ(parseTypedText(GetParam().line), GetParam().text) << '"' << GetParam().line << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedTextTest,
+    Texts, TypedTextConversion,
     ::testing::Values(TextCase{"S", "S"}, TextCase{"  s  ", "s"}, TextCase{"si", "si"},
                       TextCase{"S N", "S N"}, TextCase{"", ""}, TextCase{"    ", ""},
                       TextCase{"\"S,N\"", "S,N"}, TextCase{"\" S \"", " S "},

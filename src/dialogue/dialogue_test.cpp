@@ -39,7 +39,7 @@ bool allForegroundWhite(const TextScreen& screen) {
     return true;
 }
 
-TEST(ExampleA, everyScreenMatchesItsLayoutFromIntroductionToFarewell) {
+TEST(ExampleA, EveryScreenMatchesItsLayoutFromIntroductionToFarewell) {
     const ScriptedRun run = runScript(join(kExampleA, {"S", "N"}));
     EXPECT_EQ(run.fixtureAt(0), fixture("introduction"));
     EXPECT_EQ(run.fixtureAt(1), fixture("mode"));
@@ -59,14 +59,14 @@ TEST(ExampleA, everyScreenMatchesItsLayoutFromIntroductionToFarewell) {
     }
 }
 
-TEST(ExampleB, standardAndHalvedResultsWithinNorm) {
+TEST(ExampleB, StandardAndHalvedResultsWithinNorm) {
     const ScriptedRun run = runScript(join(kExampleB, {"S", "N"}));
     EXPECT_EQ(run.fixtureAt(kHalveAt), fixture("results_standard_b"));
     EXPECT_EQ(run.fixtureAt(kHalveAt + 1), fixture("results_halved_b"));
     EXPECT_EQ(run.endStatus, 0);
 }
 
-TEST(Questions, standOnTheirRowsOnBrown) {
+TEST(Questions, StandOnTheirRowsOnBrown) {
     struct Case {
         std::size_t question;
         int row;
@@ -97,7 +97,7 @@ TEST(Questions, standOnTheirRowsOnBrown) {
     }
 }
 
-TEST(Questions, refusedValuesAreAskedAgainOnTheRowBelowWithoutAMessage) {
+TEST(Questions, RefusedValuesAreAskedAgainOnTheRowBelowWithoutAMessage) {
     struct Case {
         Answers before;
         std::string refused;
@@ -133,7 +133,7 @@ TEST(Questions, refusedValuesAreAskedAgainOnTheRowBelowWithoutAMessage) {
     }
 }
 
-TEST(Questions, valuesAtTheEdgesAreAccepted) {
+TEST(Questions, ValuesAtTheEdgesAreAccepted) {
     struct Case {
         Answers before;
         std::string accepted;
@@ -157,7 +157,7 @@ TEST(Questions, valuesAtTheEdgesAreAccepted) {
     }
 }
 
-TEST(ZeroPower, theSameScreenFollowsTheLossesAndTheDistance) {
+TEST(ZeroPower, TheSameScreenFollowsTheLossesAndTheDistance) {
     // 2 W in mode 1 at 1 dBi leaves a test value of exactly 0.1: not enough.
     const ScriptedRun afterLosses = runScript({"2", "1", "1", "0", "0", "0", "0"});
     EXPECT_EQ(afterLosses.fixtureAt(7), fixture("zero_power"));
@@ -166,7 +166,7 @@ TEST(ZeroPower, theSameScreenFollowsTheLossesAndTheDistance) {
     EXPECT_EQ(afterDistance.fixtureAt(8), fixture("zero_power"));
 }
 
-TEST(FrequencyRefusal, asksAgainOnBlueThenStartsTheGroundScreenAfresh) {
+TEST(FrequencyRefusal, AsksAgainOnBlueThenStartsTheGroundScreenAfresh) {
     const ScriptedRun run = runScript(join(firstOf(kExampleA, 8), {"100000", "0", "28.5"}));
     EXPECT_EQ(run.fixtureAt(9), fixture("frequency_refused"));
     const TextScreen& again = run.question(10);
@@ -176,7 +176,7 @@ TEST(FrequencyRefusal, asksAgainOnBlueThenStartsTheGroundScreenAfresh) {
     EXPECT_EQ(run.fixtureAt(11), fixture("ground"));
 }
 
-TEST(NewAssessment, startsAtTheIntroductionAndAsksEveryValueAgain) {
+TEST(NewAssessment, StartsAtTheIntroductionAndAsksEveryValueAgain) {
     const ScriptedRun run =
         runScript(join(join(kExampleA, {"S", "S"}), join(kExampleB, {"N", "N"})));
     const std::size_t second = kHalveAt + 2;
@@ -191,7 +191,7 @@ TEST(NewAssessment, startsAtTheIntroductionAndAsksEveryValueAgain) {
     EXPECT_EQ(screenFixture(run.finalScreen), fixture("farewell"));
 }
 
-TEST(FatalErrors, aNegativePowerEndsWithError5AfterTheWallLoss) {
+TEST(FatalErrors, ANegativePowerEndsWithError5AfterTheWallLoss) {
     const ScriptedRun run = runScript({"-5", "4", "1", "0", "0", "0", "0"});
     EXPECT_EQ(run.endStatus, 5);
     // The end sequence scrolls the whole screen, so the rows are found from the last answer.
@@ -208,7 +208,7 @@ TEST(FatalErrors, aNegativePowerEndsWithError5AfterTheWallLoss) {
         << rowText(run.finalScreen, wall + 2);
 }
 
-TEST(FatalErrors, theEndOfInputInTheMiddleOfTheQuestionsEndsWithError62) {
+TEST(FatalErrors, TheEndOfInputInTheMiddleOfTheQuestionsEndsWithError62) {
     const ScriptedRun run = runScript({"100", "3"});
     EXPECT_EQ(run.fixtureAt(2), fixture("gain"));
     EXPECT_EQ(run.endStatus, 62);
@@ -216,7 +216,7 @@ TEST(FatalErrors, theEndOfInputInTheMiddleOfTheQuestionsEndsWithError62) {
         << rowText(run.finalScreen, 22);
 }
 
-TEST(FatalErrors, aFieldBeyondFloatIsReportedBelowTheResultsLimits) {
+TEST(FatalErrors, AFieldBeyondFloatIsReportedBelowTheResultsLimits) {
     // 2E-19 m passes the significance check, but the density in W/m2 overflows: the fault
     // comes after the limits rows and before the transmitter data.
     const ScriptedRun run = runScript({"100", "4", "1", "0", "0", "0", "0", "2E-19", "14", "S"});

@@ -56,7 +56,7 @@ struct Case {
     std::string leadsTo;
 };
 
-TEST(YesNoAnswers, leadWhereTheSummaryTableSays) {
+TEST(YesNoAnswers, LeadWhereTheSummaryTableSays) {
     const Answers zeroPower{"2", "1", "1", "0", "0", "0", "0"};
     const Answers ground(kExampleA.begin(), kExampleA.end() - 1);
     const Answers halve = kExampleA;
@@ -103,7 +103,7 @@ TEST(YesNoAnswers, leadWhereTheSummaryTableSays) {
     }
 }
 
-TEST(YesNoAnswers, theHalvingHappensOncePerYes) {
+TEST(YesNoAnswers, TheHalvingHappensOncePerYes) {
     // Empty and other answers ask again; the yes that follows halves exactly once.
     const Answers answers = {"100", "3",    "7.2", "1", "0.5", "0.2", "0",
                              "5",   "28.5", "S",   "",  "x",   "S"};

@@ -7,7 +7,7 @@
 namespace veldran {
 namespace {
 
-TEST(AssessmentStepsTest, ResultFieldsOfEachVariant) {
+TEST(AssessmentSteps, ResultFieldsOfEachVariant) {
     struct Row {
         ResultsVariant variant;
         float densityWm2Before;

@@ -14,7 +14,7 @@ namespace {
 using LD = long double;
 constexpr float kMax = std::numeric_limits<float>::max();
 
-TEST(CheckedArithmeticTest, StoreFaultsExactlyWhereTheFloatWouldBeInfinite) {
+TEST(CheckedArithmetic, StoreFaultsExactlyWhereTheFloatWouldBeInfinite) {
     struct Row {
         LD value;
         bool fault;
@@ -46,7 +46,7 @@ TEST(CheckedArithmeticTest, StoreFaultsExactlyWhereTheFloatWouldBeInfinite) {
     }
 }
 
-TEST(CheckedArithmeticTest, RoundingTheLargestFloatsKeepsThem) {
+TEST(CheckedArithmetic, RoundingTheLargestFloatsKeepsThem) {
     for (const float scale : {100.0f, 10000.0f}) {
         EXPECT_EQ(roundTo(kMax, scale), kMax);
         EXPECT_EQ(roundTo(-kMax, scale), -kMax);

@@ -21,7 +21,7 @@ FieldVerdict halvedVerdict(Assessment a) {
     return judgeEField(a.eField);
 }
 
-TEST(ExposureLimitsTest, WorkedExamples) {
+TEST(ExposureLimits, WorkedExamples) {
     struct Example {
         StationInput in;
         const char* selected[2];
@@ -65,7 +65,7 @@ TEST(ExposureLimitsTest, WorkedExamples) {
     }
 }
 
-TEST(ExposureLimitsTest, BandBoundariesBelongToTheBandAbove) {
+TEST(ExposureLimits, BandBoundariesBelongToTheBandAbove) {
     struct Row {
         float frequencyMhz;
         const char* controlled;
@@ -108,7 +108,7 @@ TEST(ExposureLimitsTest, BandBoundariesBelongToTheBandAbove) {
     EXPECT_EQ(mpeForDisplay(100.25f), 1002.5f);
 }
 
-TEST(ExposureLimitsTest, NoLimitsFromOneHundredGigahertz) {
+TEST(ExposureLimits, NoLimitsFromOneHundredGigahertz) {
     for (const float f : {100000.0f, 1e30f}) {
         Assessment a;
         a.frequencyMhz = f;
@@ -120,7 +120,7 @@ TEST(ExposureLimitsTest, NoLimitsFromOneHundredGigahertz) {
     }
 }
 
-TEST(ExposureLimitsTest, VerdictEdges) {
+TEST(ExposureLimits, VerdictEdges) {
     struct Row {
         float eField;
         FieldVerdict verdict;
@@ -138,7 +138,7 @@ TEST(ExposureLimitsTest, VerdictEdges) {
         EXPECT_EQ(judgeEField(row.eField), row.verdict) << row.eField;
 }
 
-TEST(ExposureLimitsTest, VerdictEdgesThroughTheDensity) {
+TEST(ExposureLimits, VerdictEdgesThroughTheDensity) {
     struct Row {
         float densityMwCm2;
         const char* eField;
@@ -159,7 +159,7 @@ TEST(ExposureLimitsTest, VerdictEdgesThroughTheDensity) {
     }
 }
 
-TEST(ExposureLimitsTest, ItalianLimitsAreSetOnEveryCall) {
+TEST(ExposureLimits, ItalianLimitsAreSetOnEveryCall) {
     Assessment a;
     for (int call = 0; call < 2; ++call) {
         setItalianLimits(a);

@@ -36,7 +36,7 @@ void expectRows(const Assessment& a, const Assessment& b, const FieldRow* rows, 
     }
 }
 
-TEST(ObservationFieldTest, WorkedExamplesFieldByField) {
+TEST(ObservationField, WorkedExamplesFieldByField) {
     constexpr std::array<FieldRow, 9> rows{{
         {"checkDensityWm2", &Assessment::checkDensityWm2, "0.6197872", "0.02718057",
          Printed::shown},
@@ -67,14 +67,14 @@ TEST(ObservationFieldTest, WorkedExamplesFieldByField) {
     EXPECT_EQ(a.densityMwCm2, 0.1157f);
 }
 
-TEST(ObservationFieldTest, GroundReflectionRaisesTheDensity) {
+TEST(ObservationField, GroundReflectionRaisesTheDensity) {
     StationInput without = kExampleA;
     without.groundAnswer = "N";
     // 0.04517623 before rounding: 2.56 times less than with reflection.
     EXPECT_EQ(assessToResults(without).densityMwCm2, 0.0452f);
 }
 
-TEST(ObservationFieldTest, OnlyOneLetterSAsksForGroundReflection) {
+TEST(ObservationField, OnlyOneLetterSAsksForGroundReflection) {
     struct Row {
         const char* answer;
         float factor;
@@ -98,7 +98,7 @@ TEST(ObservationFieldTest, OnlyOneLetterSAsksForGroundReflection) {
     }
 }
 
-TEST(ObservationFieldTest, SignificanceOfOneWattAtOneDbi) {
+TEST(ObservationField, SignificanceOfOneWattAtOneDbi) {
     struct Row {
         float distanceM;
         const char* hField;
@@ -115,7 +115,7 @@ TEST(ObservationFieldTest, SignificanceOfOneWattAtOneDbi) {
     }
 }
 
-TEST(ObservationFieldTest, PiIsTheCalculationsOwnTenDigitValue) {
+TEST(ObservationField, PiIsTheCalculationsOwnTenDigitValue) {
     // At this distance pi to ten digits and pi to full double precision store different
     // floats; the value was worked out in exact rational arithmetic.
     Assessment a;
@@ -126,7 +126,7 @@ TEST(ObservationFieldTest, PiIsTheCalculationsOwnTenDigitValue) {
     EXPECT_EQ(a.checkDensityWm2, 0x1.883662p-26f);
 }
 
-TEST(ObservationFieldTest, NegativeDistanceActsAsItsMagnitude) {
+TEST(ObservationField, NegativeDistanceActsAsItsMagnitude) {
     StationInput behind = kExampleA;
     behind.distanceM = -5;
     const Assessment neg = assessToResults(behind);
@@ -137,7 +137,7 @@ TEST(ObservationFieldTest, NegativeDistanceActsAsItsMagnitude) {
     EXPECT_EQ(neg.densityMwCm2, pos.densityMwCm2);
 }
 
-TEST(ObservationFieldTest, RoundToHalvesUp) {
+TEST(ObservationField, RoundToHalvesUp) {
     struct Row {
         float x;
         float scale;
@@ -154,7 +154,7 @@ TEST(ObservationFieldTest, RoundToHalvesUp) {
         EXPECT_EQ(roundTo(row.x, row.scale), row.rounded) << row.x;
 }
 
-TEST(ObservationFieldTest, FaultsStopAtTheStepThatFails) {
+TEST(ObservationField, FaultsStopAtTheStepThatFails) {
     struct Row {
         const char* name;
         std::function<void(Assessment&)> act;

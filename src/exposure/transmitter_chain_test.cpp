@@ -29,7 +29,7 @@ struct ChainRow {
     const char* exampleB;
 };
 
-TEST(TransmitterChainTest, WorkedExamplesFieldByField) {
+TEST(TransmitterChain, WorkedExamplesFieldByField) {
     constexpr std::array<ChainRow, 8> rows{{
         {"powerW", &Assessment::powerW, "40", "20"},
         {"powerDbw", &Assessment::powerDbw, "16.0206", "13.0103"},
@@ -52,7 +52,7 @@ TEST(TransmitterChainTest, WorkedExamplesFieldByField) {
     expectPrinted(netPowerForDisplay(b), "15.89", Printed::rounded, "B display");
 }
 
-TEST(TransmitterChainTest, DutyFactorOfEachModeAndBetweenModes) {
+TEST(TransmitterChain, DutyFactorOfEachModeAndBetweenModes) {
     struct Row {
         float mode;
         float averageW;
@@ -78,7 +78,7 @@ TEST(TransmitterChainTest, DutyFactorOfEachModeAndBetweenModes) {
     }
 }
 
-TEST(TransmitterChainTest, OneWattIsZeroDbwAndLossesShiftTheNetPower) {
+TEST(TransmitterChain, OneWattIsZeroDbwAndLossesShiftTheNetPower) {
     const Assessment plain = enterStation(station(1, 4, 10));
     EXPECT_EQ(plain.powerDbw, 0.0f);
     EXPECT_EQ(plain.netPowerDbw, plain.powerDbw);
@@ -92,7 +92,7 @@ TEST(TransmitterChainTest, OneWattIsZeroDbwAndLossesShiftTheNetPower) {
     EXPECT_GT(gained.netPowerW, plain.netPowerW);
 }
 
-TEST(TransmitterChainTest, UsablePowerIsStrictlyAboveOneTenth) {
+TEST(TransmitterChain, UsablePowerIsStrictlyAboveOneTenth) {
     struct Row {
         StationInput in;
         bool usable;
@@ -114,7 +114,7 @@ TEST(TransmitterChainTest, UsablePowerIsStrictlyAboveOneTenth) {
     EXPECT_EQ(enterStation(station(100, 4, 1, 500)).netPowerW, 0.0f);
 }
 
-TEST(TransmitterChainTest, FaultsStopAtTheStepThatFails) {
+TEST(TransmitterChain, FaultsStopAtTheStepThatFails) {
     struct Row {
         const char* name;
         StationInput in;

@@ -9,7 +9,7 @@
 namespace veldran {
 namespace {
 
-TEST(FatalErrorTest, EveryStepHasItsOwnWellFormedLocationCode) {
+TEST(FatalError, EveryStepHasItsOwnWellFormedLocationCode) {
     std::set<std::string> seen;
     for (int s = 0; s <= static_cast<int>(FaultSite::groupSum); ++s) {
         const std::string code = locationCode(static_cast<FaultSite>(s));
@@ -19,7 +19,7 @@ TEST(FatalErrorTest, EveryStepHasItsOwnWellFormedLocationCode) {
     }
 }
 
-TEST(FatalErrorTest, CarriesNumberAndLocation) {
+TEST(FatalError, CarriesNumberAndLocation) {
     const FatalError e(errorOverflow, FaultSite::checkHField);
     EXPECT_EQ(e.errorNumber(), 6);
     EXPECT_STREQ(e.location(), "0002:0030");

@@ -8,7 +8,7 @@ namespace veldran {
 namespace {
 
 // Worded as the standard tools word it, so scripts and users recognise it.
-TEST(StreamFailureTest, NamesTheDirectionAndTheCause) {
+TEST(StreamFailure, NamesTheDirectionAndTheCause) {
     EXPECT_EQ((StreamFailure{StreamFailure::Direction::write, ENOSPC}.message()),
               "veldran: write error: No space left on device");
     EXPECT_EQ((StreamFailure{StreamFailure::Direction::read, EISDIR}.message()),

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicOutput : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veldran-atomic-XXXXXX";
@@ -40,7 +40,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(AtomicFileTest, CommitReplacesTheTargetWhole) {
+TEST_F(AtomicOutput, CommitReplacesTheTargetWhole) {
     const fs::path target = dir / "station.pdf";
     std::ofstream(target) << "old";
     {
@@ -54,7 +54,7 @@ TEST_F(AtomicFileTest, CommitReplacesTheTargetWhole) {
     EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(AtomicFileTest, WithoutCommitNothingIsLeftAndTheOldFileStays) {
+TEST_F(AtomicOutput, WithoutCommitNothingIsLeftAndTheOldFileStays) {
     const fs::path target = dir / "station.pdf";
     std::ofstream(target) << "old";
     {
@@ -65,7 +65,7 @@ TEST_F(AtomicFileTest, WithoutCommitNothingIsLeftAndTheOldFileStays) {
     EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(AtomicFileTest, UnwritablePlacesAreRefusedWithThePathAndReason) {
+TEST_F(AtomicOutput, UnwritablePlacesAreRefusedWithThePathAndReason) {
     struct Case {
         fs::path path;
         int error;
@@ -82,7 +82,7 @@ TEST_F(AtomicFileTest, UnwritablePlacesAreRefusedWithThePathAndReason) {
     }
 }
 
-TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFileAndStillEndsTheProgram) {
+TEST_F(AtomicOutput, ASignalRemovesTheTemporaryFileAndStillEndsTheProgram) {
     const fs::path target = dir / "station.pdf";
     std::ofstream(target) << "old";
     const pid_t child = ::fork();
@@ -101,7 +101,7 @@ TEST_F(AtomicFileTest, ASignalRemovesTheTemporaryFileAndStillEndsTheProgram) {
     EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(AtomicFileTest, TheFileGetsTheModeOfANewFile) {
+TEST_F(AtomicOutput, TheFileGetsTheModeOfANewFile) {
     const fs::path target = dir / "out.svg";
     const mode_t old = ::umask(022);
     {

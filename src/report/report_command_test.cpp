@@ -62,7 +62,7 @@ std::string stationOf(int n) {
     return toml;
 }
 
-class ReportCommandTest : public ::testing::Test {
+class ReportCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veldran-report-XXXXXX";
@@ -108,7 +108,7 @@ void expectCasesInOrder(const std::string& text, const command::StationEvaluatio
     }
 }
 
-TEST_F(ReportCommandTest, ExampleStationInItalianAndEnglish) {
+TEST_F(ReportCommand, ExampleStationInItalianAndEnglish) {
     const struct {
         const char* lang;
         const char* summary;
@@ -131,7 +131,7 @@ TEST_F(ReportCommandTest, ExampleStationInItalianAndEnglish) {
     }
 }
 
-TEST_F(ReportCommandTest, LimitsGivenOnTheCommandLineReplaceTheStations) {
+TEST_F(ReportCommand, LimitsGivenOnTheCommandLineReplaceTheStations) {
     const fs::path pdf = dir / "icnirp.pdf";
     const CommandResult r =
         runWith({"--station", kExample, "-o", pdf, "--limits", "icnirp1998", "--lang", "en"});
@@ -144,7 +144,7 @@ TEST_F(ReportCommandTest, LimitsGivenOnTheCommandLineReplaceTheStations) {
     EXPECT_NE(bad.err.find("who"), std::string::npos) << bad.err;
 }
 
-TEST_F(ReportCommandTest, OnePageMoreForEveryConfiguration) {
+TEST_F(ReportCommand, OnePageMoreForEveryConfiguration) {
     std::vector<int> pages;
     for (int n : {1, 2, 5}) {
         const fs::path pdf = dir / (std::to_string(n) + "-configurations.pdf");
@@ -156,7 +156,7 @@ TEST_F(ReportCommandTest, OnePageMoreForEveryConfiguration) {
     EXPECT_EQ(pages[2], pages[0] + 4);
 }
 
-TEST_F(ReportCommandTest, TwoHundredConfigurationsRender) {
+TEST_F(ReportCommand, TwoHundredConfigurationsRender) {
     const fs::path pdf = dir / "big.pdf";
     const CommandResult r =
         runWith({"--station", station(stationOf(200)), "-o", pdf, "--lang", "it"});
@@ -167,7 +167,7 @@ TEST_F(ReportCommandTest, TwoHundredConfigurationsRender) {
     EXPECT_NE(text.find("200 configurazioni"), std::string::npos);
 }
 
-TEST_F(ReportCommandTest, BadInputGetsEvaluatesMessageAndNoFile) {
+TEST_F(ReportCommand, BadInputGetsEvaluatesMessageAndNoFile) {
     const struct {
         const char* what;
         std::string toml;
@@ -199,7 +199,7 @@ TEST_F(ReportCommandTest, BadInputGetsEvaluatesMessageAndNoFile) {
     EXPECT_NE(missing.err.find("none.toml"), std::string::npos) << missing.err;
 }
 
-TEST_F(ReportCommandTest, UsageErrors) {
+TEST_F(ReportCommand, UsageErrors) {
     const std::vector<std::string> cases[] = {
         {"-o", "x.pdf"},                             // no station
         {"--station", kExample},                     // nothing to write
@@ -220,7 +220,7 @@ TEST_F(ReportCommandTest, UsageErrors) {
     }
 }
 
-TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
+TEST_F(ReportCommand, UnwritableOutputIsRefusedAndLeavesNothing) {
     std::ofstream(dir / "plain") << "a file, not a directory";
     fs::create_directory(dir / "folder");
     for (const fs::path& target :
@@ -249,7 +249,7 @@ TEST_F(ReportCommandTest, UnwritableOutputIsRefusedAndLeavesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
 }
 
-TEST_F(ReportCommandTest, AFixedDateGivesTheSameDocumentByteForByte) {
+TEST_F(ReportCommand, AFixedDateGivesTheSameDocumentByteForByte) {
     std::string bytes[2];
     for (std::string& b : bytes) {
         const fs::path pdf = dir / "same.pdf";
@@ -263,7 +263,7 @@ TEST_F(ReportCommandTest, AFixedDateGivesTheSameDocumentByteForByte) {
     EXPECT_NE(pdfText(dir / "same.pdf").find("2025-12-23"), std::string::npos);
 }
 
-TEST_F(ReportCommandTest, OneSvgPlotPerSignificantConfiguration) {
+TEST_F(ReportCommand, OneSvgPlotPerSignificantConfiguration) {
     const fs::path plots = dir / "plots";
     const CommandResult r = runWith({"--station", kExample, "--plot-svg", plots});
     ASSERT_NE(r.exitStatus, 2) << r.err;

@@ -37,7 +37,7 @@ std::function<void(TextScreen&)> printAt(CursorPos pos, std::string text, int ba
 }
 
 // A blank screen already on the terminal, cursor hidden (so no output needs to hide it).
-class RendererTest : public ::testing::Test {
+class RendererAfterABlankFrame : public ::testing::Test {
 protected:
     void SetUp() override { present(); }
     std::string present(CursorShape cursor = CursorShape::hidden) {
@@ -125,7 +125,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
     }
 }
 
-TEST_F(RendererTest, CursorShownOnlyWhileAKeyIsAwaited) {
+TEST_F(RendererAfterABlankFrame, CursorShownOnlyWhileAKeyIsAwaited) {
     screen.setCursor({5, 10});
     EXPECT_EQ(present(CursorShape::underline), "\x1b[5;10H\x1b[4 q\x1b[?25h");
     EXPECT_EQ(present(CursorShape::underline), "");
@@ -141,7 +141,7 @@ TEST_F(RendererTest, CursorShownOnlyWhileAKeyIsAwaited) {
 // A prompt in one colour with blanks in another after it: the frame ends in the prompt's
 // colour at the cursor, so a typed character goes out as its glyph alone, the visible
 // cursor stepping along with it.
-TEST_F(RendererTest, AnEchoAtTheCursorIsItsGlyphAlone) {
+TEST_F(RendererAfterABlankFrame, AnEchoAtTheCursorIsItsGlyphAlone) {
     screen.setForeground(15);
     screen.setBackground(1);
     screen.clearScreen();
@@ -166,7 +166,7 @@ TEST_F(RendererTest, AnEchoAtTheCursorIsItsGlyphAlone) {
 }
 
 // Where the cursor must go elsewhere while the frame is drawn, it is hidden meanwhile.
-TEST_F(RendererTest, AnEchoThatMovesTheCursorHidesIt) {
+TEST_F(RendererAfterABlankFrame, AnEchoThatMovesTheCursorHidesIt) {
     screen.setCursor({3, 1});
     screen.printText("abcd");
     screen.setCursor({3, 2});
@@ -183,7 +183,7 @@ TEST_F(RendererTest, AnEchoThatMovesTheCursorHidesIt) {
     EXPECT_EQ(present(CursorShape::block), "\x1b[?25l\x1b[5Hz\x1b[3;3HY\x1b[?25h");
 }
 
-TEST_F(RendererTest, AViewportScrollIsOneTerminalScroll) {
+TEST_F(RendererAfterABlankFrame, AViewportScrollIsOneTerminalScroll) {
     screen.setForeground(15);
     screen.setBackground(1);
     screen.clearScreen();
@@ -203,7 +203,7 @@ TEST_F(RendererTest, AViewportScrollIsOneTerminalScroll) {
     EXPECT_LT(three.size(), 3 * 20u);
 }
 
-TEST_F(RendererTest, NoScrollWhenEverythingChangedAnyway) {
+TEST_F(RendererAfterABlankFrame, NoScrollWhenEverythingChangedAnyway) {
     screen.printLine("a");
     present();
     screen.setCursor({24, 1});

@@ -30,7 +30,7 @@ constexpr char kEntries[] =
     "vt-mono|no colours at all,\n"
     "\tam,\n";
 
-class TerminfoColoursTest : public ::testing::Test {
+class TerminfoEntries : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("veldran-terminfo-" + std::to_string(::getpid()));
@@ -51,7 +51,7 @@ protected:
     static inline bool compiled_ = false;
 };
 
-TEST_F(TerminfoColoursTest, ReadsDirectColourAndTheNumberOfColours) {
+TEST_F(TerminfoEntries, ReadsDirectColourAndTheNumberOfColours) {
     ASSERT_TRUE(compiled_) << "tic could not compile the entries";
     struct Case {
         const char* term;

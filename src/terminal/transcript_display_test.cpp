@@ -13,7 +13,7 @@
 namespace veldran {
 namespace {
 
-class TranscriptTest : public ::testing::Test {
+class TranscriptOfAScreen : public ::testing::Test {
 protected:
     void SetUp() override { screen.setObserver(&display); }
     std::string transcript;
@@ -21,7 +21,7 @@ protected:
     TextScreen screen;
 };
 
-TEST_F(TranscriptTest, RowsAsTheCursorLeavesThem) {
+TEST_F(TranscriptOfAScreen, RowsAsTheCursorLeavesThem) {
     screen.clearScreen();
     screen.printLine("  Potenza   ");
     screen.printLine("");
@@ -32,7 +32,7 @@ TEST_F(TranscriptTest, RowsAsTheCursorLeavesThem) {
     EXPECT_EQ(transcript, "  Potenza\n\nx\u00E8\u263A" + std::string(77, 'y') + "\n");
 }
 
-TEST_F(TranscriptTest, NoEscapesBellsOrColours) {
+TEST_F(TranscriptOfAScreen, NoEscapesBellsOrColours) {
     screen.setBackground(6);
     screen.setForeground(14);
     screen.printLine("A\a");
@@ -41,7 +41,7 @@ TEST_F(TranscriptTest, NoEscapesBellsOrColours) {
     EXPECT_EQ(screen.bellsSinceRender(), 0);
 }
 
-TEST_F(TranscriptTest, AClearAfterRowsStartsAPage) {
+TEST_F(TranscriptOfAScreen, AClearAfterRowsStartsAPage) {
     screen.clearScreen();  // nothing written yet: no page break
     screen.printLine("uno");
     screen.printText("prompt? ");
@@ -51,7 +51,7 @@ TEST_F(TranscriptTest, AClearAfterRowsStartsAPage) {
     EXPECT_EQ(transcript, "uno\nprompt?\n\f\ndue\n");
 }
 
-TEST_F(TranscriptTest, RestoreWritesTheCursorRowOnce) {
+TEST_F(TranscriptOfAScreen, RestoreWritesTheCursorRowOnce) {
     struct Case {
         const char* name;
         void (*run)(TextScreen&);

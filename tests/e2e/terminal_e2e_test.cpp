@@ -18,7 +18,7 @@ namespace {
 // Each case runs in every colour form, as the program chooses it from the environment:
 // 24-bit with COLORTERM, the 256-colour palette from xterm-256color's terminfo entry, the 16
 // ANSI colours from the entry of an xterm with 8.
-class TerminalTest : public ::testing::TestWithParam<ColourMode> {
+class DialogueOnATerminal : public ::testing::TestWithParam<ColourMode> {
 protected:
     RunOptions options() const {
         RunOptions o;
@@ -58,7 +58,7 @@ std::string formName(const ::testing::TestParamInfo<ColourMode>& info) {
     return "none";
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourModes, TerminalTest,
+INSTANTIATE_TEST_SUITE_P(ColourModes, DialogueOnATerminal,
                          ::testing::Values(ColourMode::trueColour, ColourMode::palette256,
                                            ColourMode::ansi16),
                          formName);
@@ -69,7 +69,7 @@ const std::vector<std::string> kExampleA = {"100", "3", "7.2",  "1", "0.5", "0.2
 
 constexpr char kPowerPrompt[] = " QUAL E' LA POTENZA DEL TRASMETTITORE (W) ?";
 
-TEST_P(TerminalTest, ShowsTheIntroductionScreen) {
+TEST_P(DialogueOnATerminal, ShowsTheIntroductionScreen) {
     TerminalRun run(options());
     expectQuestion(run, runModel({}));
     EXPECT_EQ(run.rowText(24), kPowerPrompt);
@@ -93,7 +93,7 @@ TEST(NoColour, ShowsTheTextInTheTerminalsDefaultColours) {
 }
 
 // Without TERM the keys are decoded as an xterm sends them.
-TEST_P(TerminalTest, WithoutTermKeysStillArrive) {
+TEST_P(DialogueOnATerminal, WithoutTermKeysStillArrive) {
     RunOptions o = options();
     o.term = nullptr;
     TerminalRun run(o);
@@ -105,7 +105,7 @@ TEST_P(TerminalTest, WithoutTermKeysStillArrive) {
     EXPECT_EQ(run.rowText(24), kPowerPrompt + std::string(" 15"));
 }
 
-TEST_P(TerminalTest, RunsExampleAToTheFarewell) {
+TEST_P(DialogueOnATerminal, RunsExampleAToTheFarewell) {
     TerminalRun run(options());
     Typing typed;
     for (const std::string& answer : kExampleA) {
@@ -139,7 +139,7 @@ void expectColoursInForm(const TerminalRun& run, ColourMode form) {
     }
 }
 
-TEST_P(TerminalTest, IntroductionAndResultsInTheChosenColourForm) {
+TEST_P(DialogueOnATerminal, IntroductionAndResultsInTheChosenColourForm) {
     TerminalRun run(options());
     expectIntroduction(run);
     expectColoursInForm(run, GetParam());
@@ -174,7 +174,7 @@ TEST(ColourFromTerminfo, DirectColourEntryGives24BitColours) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_P(TerminalTest, RefusedNumberOnRow24ScrollsTheViewportOnly) {
+TEST_P(DialogueOnATerminal, RefusedNumberOnRow24ScrollsTheViewportOnly) {
     TerminalRun run(options());
     const ModelRun intro = runModel({});
     expectQuestion(run, intro);
@@ -190,7 +190,7 @@ TEST_P(TerminalTest, RefusedNumberOnRow24ScrollsTheViewportOnly) {
         ASSERT_EQ(run.background(25, c), intro.screen.cell(25, c).attr >> 4) << "column " << c;
 }
 
-TEST_P(TerminalTest, CtrlTShowsAndHidesTheFunctionKeyRow) {
+TEST_P(DialogueOnATerminal, CtrlTShowsAndHidesTheFunctionKeyRow) {
     TerminalRun run(options());
     expectIntroduction(run);
     Typing typed;
@@ -209,7 +209,7 @@ TEST_P(TerminalTest, CtrlTShowsAndHidesTheFunctionKeyRow) {
     expectQuestion(run, runModel(typed.keys));
 }
 
-TEST_P(TerminalTest, ResizeDrawsWhatFitsThenTheWholeScreenAgain) {
+TEST_P(DialogueOnATerminal, ResizeDrawsWhatFitsThenTheWholeScreenAgain) {
     TerminalRun run(options());
     const ModelRun intro = runModel({});
     expectQuestion(run, intro);
@@ -222,7 +222,7 @@ TEST_P(TerminalTest, ResizeDrawsWhatFitsThenTheWholeScreenAgain) {
     expectQuestion(run, intro);
 }
 
-TEST_P(TerminalTest, CtrlCAtAQuestionInterrupts) {
+TEST_P(DialogueOnATerminal, CtrlCAtAQuestionInterrupts) {
     TerminalRun run(options());
     expectIntroduction(run);
     Typing typed;
@@ -243,7 +243,7 @@ TEST_P(TerminalTest, CtrlCAtAQuestionInterrupts) {
     EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
 }
 
-TEST_P(TerminalTest, KeysArriveAsATerminalSendsThem) {
+TEST_P(DialogueOnATerminal, KeysArriveAsATerminalSendsThem) {
     TerminalRun run(options());
     expectIntroduction(run);
     // 5, 5 at the end, Ctrl+Left to the start, Insert, 1, Home, Del, End, Backspace, a lone Esc
