@@ -2,9 +2,15 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 #include "report/atomic_file.h"
 
 namespace veldran::report {
+
+// Owners that give the surface and the drawing context back to cairo on every way out.
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 // A cairo write function that appends to the AtomicFile given as closure.
 cairo_status_t writeToAtomicFile(void* closure, const unsigned char* data, unsigned int length);

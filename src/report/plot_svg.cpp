@@ -8,21 +8,17 @@ namespace veldran::report {
 
 void writePlotSvg(const std::string& path, const PlotInput& input, const PlotTexts& texts) {
     AtomicFile file(path);
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
-        writeToAtomicFile, &file, plotAloneWidthPt, plotAloneHeightPt);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    drawPlot(cr, input, layOutPlot(input), texts,
-             {8, 8, plotAloneWidthPt - 16, plotAloneHeightPt - 16});
-    cairo_destroy(cr);
-    try {
-        finishInto(surface, file, path);
-    } catch (...) {
-        cairo_surface_destroy(surface);
-        throw;
+    const SurfacePtr surface(cairo_svg_surface_create_for_stream(
+                                 writeToAtomicFile, &file, plotAloneWidthPt, plotAloneHeightPt),
+                             &cairo_surface_destroy);
+    {
+        const ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        drawPlot(cr.get(), input, layOutPlot(input), texts,
+                 {8, 8, plotAloneWidthPt - 16, plotAloneHeightPt - 16});
     }
-    cairo_surface_destroy(surface);
+    finishInto(surface.get(), file, path);
 }
 
 }  // namespace veldran::report

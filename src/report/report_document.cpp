@@ -38,21 +38,22 @@ cairo_status_t discard(void*, const unsigned char*, unsigned int) {
 
 int reportPageCount(const StationEvaluation& e, const ReportStamp& stamp) {
     // Measured on a PDF surface too, so that the text is laid out exactly as it will be drawn.
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(discard, nullptr, pageWidthPt, pageHeightPt);
-    cairo_t* cr = cairo_create(surface);
-    PageFlow flow(cr, false, marksOf(e, stamp), 0);
+    const SurfacePtr surface(
+        cairo_pdf_surface_create_for_stream(discard, nullptr, pageWidthPt, pageHeightPt),
+        &cairo_surface_destroy);
+    const ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
+    PageFlow flow(cr.get(), false, marksOf(e, stamp), 0);
     compose(flow, e, stamp);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     return flow.pages();
 }
 
 void writeReportPdf(const std::string& path, const StationEvaluation& e, const ReportStamp& stamp) {
     const int pages = reportPageCount(e, stamp);
     AtomicFile file(path);
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(writeToAtomicFile, &file, pageWidthPt, pageHeightPt);
+    const SurfacePtr owner(
+        cairo_pdf_surface_create_for_stream(writeToAtomicFile, &file, pageWidthPt, pageHeightPt),
+        &cairo_surface_destroy);
+    cairo_surface_t* surface = owner.get();
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                    marksOf(e, stamp).heading.c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR, e.callsign.c_str());
@@ -61,17 +62,12 @@ void writeReportPdf(const std::string& path, const StationEvaluation& e, const R
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
                                        stamp.created.c_str());
     }
-    cairo_t* cr = cairo_create(surface);
-    PageFlow flow(cr, true, marksOf(e, stamp), pages);
-    compose(flow, e, stamp);
-    cairo_destroy(cr);
-    try {
-        finishInto(surface, file, path);
-    } catch (...) {
-        cairo_surface_destroy(surface);
-        throw;
+    {
+        const ContextPtr cr(cairo_create(surface), &cairo_destroy);
+        PageFlow flow(cr.get(), true, marksOf(e, stamp), pages);
+        compose(flow, e, stamp);
     }
-    cairo_surface_destroy(surface);
+    finishInto(surface, file, path);
 }
 
 }  // namespace veldran::report
