@@ -1,6 +1,7 @@
 #include "command/station_file.h"
 
 #include <toml++/toml.h>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cfloat>
@@ -15,6 +16,7 @@
 #include "command/configuration_draft.h"
 #include "command/input_error.h"
 #include "command/messages.h"
+#include "command/parser_shield.h"
 
 namespace veldran::command {
 namespace {
@@ -55,12 +57,12 @@ public:
 
     SourcePlace placeOf(const toml::node& node, std::string_view key) const {
         const toml::source_position at = node.source().begin;
-        return {path_, static_cast<int>(at.line), static_cast<int>(at.column), std::string(key)};
+        return {path_, static_cast<int>(at.line), static_cast<int>(at.column), unshield(key)};
     }
 
     [[noreturn]] void refuse(const toml::node& node, std::string_view key,
                              const std::string& message) const {
-        throw InputError(placeOf(node, key), message);
+        throw InputError(placeOf(node, key), unshield(message));
     }
 
     [[noreturn]] void wrongType(const toml::node& node, std::string_view key,
@@ -84,7 +86,7 @@ public:
     static std::string foundText(const toml::node& node) {
         switch (node.type()) {
             case toml::node_type::string:
-                return std::string(_("the text")) + " \"" + std::string(**node.as_string()) + "\"";
+                return std::string(_("the text")) + " \"" + unshield(**node.as_string()) + "\"";
             case toml::node_type::integer:
             case toml::node_type::floating_point:
             case toml::node_type::boolean:
@@ -115,7 +117,7 @@ public:
     std::string text(const toml::node& node, std::string_view key) const {
         const auto* s = node.as_string();
         if (s == nullptr) wrongType(node, key, _("a text"));
-        return std::string(**s);
+        return unshield(**s);
     }
 
     bool boolean(const toml::node& node, std::string_view key) const {
@@ -305,16 +307,9 @@ private:
     std::string path_;
 };
 
-// After a backslash in a multi-line basic string the parser skips blanks and line ends with
-// the same faulty test, so the first other character must be ASCII there too.
-bool beyondAsciiAfterBlanks(std::string_view text) {
-    const std::size_t next = text.find_first_not_of(" \t\r\n");
-    return next != std::string_view::npos && static_cast<unsigned char>(text[next]) >= 0x80;
-}
-
 // TOML allows characters beyond ASCII only in strings and comments. They are refused
-// elsewhere before the parser sees them: its test for non-ASCII blanks does not hold for
-// every character. A quote opens a string only where a key or value can start; anywhere
+// elsewhere before the parser sees them, with a message that says so (the parser's would
+// only name the character). A quote opens a string only where a key or value can start; anywhere
 // else it is already a fault, and what follows it is taken as outside any string.
 void requireAsciiOutsideStrings(std::string_view text, const std::string& path) {
     int line = 1;
@@ -339,11 +334,6 @@ void requireAsciiOutsideStrings(std::string_view text, const std::string& path) 
             }
             if (ch != ' ' && ch != '\t') before = ch;
         } else if (ch == '\\' && closing[0] == '"') {
-            if (closing.size() == 3 && beyondAsciiAfterBlanks(rest.substr(1))) {
-                throw InputError({path, line, column, ""},
-                                 _("a character beyond ASCII after a backslash in a "
-                                   "multi-line string"));
-            }
             ++i;  // an escape: the next character does not end the string
             ++column;
         } else if (rest.starts_with(closing) || (ch == '\n' && closing.size() == 1)) {
@@ -362,17 +352,34 @@ void requireAsciiOutsideStrings(std::string_view text, const std::string& path) 
     }
 }
 
+// Line and column (counted in characters) of a byte offset.
+SourcePlace placeAt(std::string_view text, std::size_t offset, const std::string& path) {
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is the start
+    int column = 1;
+    for (const char c : before.substr(lineStart)) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+    }
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    return {path, static_cast<int>(line), column, ""};
+}
+
 }  // namespace
 
 Station parseStation(std::string_view text, const std::string& path) {
     requireAsciiOutsideStrings(text, path);
+    if (const auto at = firstPlane15Character(text)) {
+        throw InputError(placeAt(text, *at, path),
+                         _("a private-use character of plane 15, which station files do not "
+                           "take"));
+    }
     toml::table root;
     try {
-        root = toml::parse(text, path);
+        root = toml::parse(shieldFromParser(text), path);
     } catch (const toml::parse_error& e) {
         const toml::source_position at = e.source().begin;
         throw InputError({path, static_cast<int>(at.line), static_cast<int>(at.column), ""},
-                         fill(_("not a valid TOML file: {1}"), {e.description()}));
+                         fill(_("not a valid TOML file: {1}"), {unshield(e.description())}));
     }
     Station station = Reader(path).station(root);
     checkStation(station);

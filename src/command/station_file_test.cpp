@@ -77,5 +77,31 @@ TEST(StationFile, NameIsNotADefault) {
                  InputError);
 }
 
+// Characters the parser would test for blanks with its faulty test (where it skips blanks
+// after a line-ending backslash, and where it looks for a value's end), in texts that come
+// back whole.
+TEST(StationFile, TextsBeyondAsciiComeBackWhole) {
+    const Station s = parseStation(
+        "callsign = \"IZ0\u00e0\"\n"
+        "name = \"\"\"\\\n  \u0137 \u3001 \ufb26\"\"\"\n"
+        "[[configuration]]\nname = 'Citt\u00e0 \u0499'\ngroup = \"\u00b0\"\npower = 5\n"
+        "gain = 2\ndistance = 1\nfrequency = 14\n",
+        "texts.toml");
+    EXPECT_EQ(s.callsign, "IZ0\u00e0");
+    EXPECT_EQ(s.name, "\u0137 \u3001 \ufb26");
+    EXPECT_EQ(s.configurations.at(0).name, "Citt\u00e0 \u0499");
+    EXPECT_EQ(s.configurations.at(0).group, "\u00b0");
+}
+
+// A faulty file names the characters as written, not as the parser was given them.
+TEST(StationFile, MessagesQuoteTheCharactersAsWritten) {
+    try {
+        parseStation("[[configuration]]\npower = \"\u00e8\"\n", "bad.toml");
+        FAIL() << "accepted";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"\u00e8\""), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace veldran::command
