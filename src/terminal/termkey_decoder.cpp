@@ -2,6 +2,7 @@
 
 #include <termkey.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,16 @@ const char* withoutHighFunctionKeys(const char* name, const char* value, void*) 
     return value;
 }
 
+// A signal handled while libtermkey starts (a stop, a resize) fails the call with EINTR and
+// leaves it unstarted, and an unstarted decoder decodes no key at all: it is started again.
+// Starting again is sound: libtermkey reads the settings afresh, which are still raw.
+void start(TermKey* tk) {
+    for (;;) {
+        errno = 0;
+        if (termkey_start(tk) != 0 || errno != EINTR) return;
+    }
+}
+
 TermKey* open(int fd, const char* term) {
     const bool named = term != nullptr && term[0] != '\0';
     TermKey* tk = nullptr;
@@ -34,7 +45,7 @@ TermKey* open(int fd, const char* term) {
     termkey_set_waittime(tk, kEscapeWaitMs);
     // Room for a large paste at once; the key source never reads more than there is room for.
     termkey_set_buffer_size(tk, kBufferBytes);
-    termkey_start(tk);
+    start(tk);
     return tk;
 }
 

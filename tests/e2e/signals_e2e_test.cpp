@@ -32,7 +32,8 @@ void startUp(TerminalRun& run) {
 // wrapping at the right edge and scrolling the whole screen (no scroll region left).
 void expectAsFound(TerminalRun& run) {
     EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
-    EXPECT_TRUE(run.cursorVisible());
+    // The bytes that show the cursor may still be on their way when the program has stopped.
+    EXPECT_TRUE(run.waitUntil([&] { return run.cursorVisible(); }));
     run.writeAsShell("\x1b[H\x1b[2J\x1b[1;80HAB\x1b[25;1HX\n");
     const bool wrappedAndScrolled =
         run.waitUntil([&] { return run.rowText(1) == "B" && run.rowText(24) == "X"; },
