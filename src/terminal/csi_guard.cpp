@@ -16,6 +16,11 @@ bool isFinal(unsigned char c) {
 bool isSoundParameter(unsigned char c) {
     return c >= '0' && c <= ';';
 }
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+// The longest parameter a key has: a code point of the u form takes at most seven digits.
+constexpr int kMaxParameterDigits = 7;
 
 }  // namespace
 
@@ -35,7 +40,8 @@ std::string CsiGuard::pass(std::string_view bytes) {
                     out += c == 'u' && firstParameterEmpty_ ? kUnknownFinal : byte;
                     continue;
                 }
-                if (!isSoundParameter(c)) {
+                parameterDigits_ = isDigit(c) ? parameterDigits_ + 1 : 0;
+                if (!isSoundParameter(c) || parameterDigits_ > kMaxParameterDigits) {
                     out += kUnknownFinal;
                     state_ = State::dropping;
                     continue;
@@ -46,6 +52,7 @@ std::string CsiGuard::pass(std::string_view bytes) {
             case State::escape:
                 state_ = c == '[' ? State::csi : State::ground;
                 firstParameterEmpty_ = true;
+                parameterDigits_ = 0;
                 if (state_ == State::csi) {
                     out += byte;
                     continue;
@@ -58,6 +65,7 @@ std::string CsiGuard::pass(std::string_view bytes) {
         if (c == kCsi8Bit) {
             state_ = State::csi;
             firstParameterEmpty_ = true;
+            parameterDigits_ = 0;
         }
         out += byte;
     }

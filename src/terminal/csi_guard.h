@@ -8,8 +8,10 @@ namespace veldran {
 // Rewrites the CSI sequences that libtermkey mishandles before it sees them: one with an
 // intermediate byte (ESC [ 1 ; ! 5 D) makes it read out of bounds and crash, one with a
 // private marker (ESC [ ? 1 A) gives a key of uninitialised fields, and ESC [ ; u one read
-// from outside its tables. No terminal sends a key with anything but digits, ':' and ';'
-// between ESC [ and the final byte, nor a u key without its code, so any other sequence
+// from outside its tables; a parameter of many digits overflows its arithmetic and indexes
+// anywhere (ESC [ 88888888888 u). No terminal sends a key with anything but digits, ':' and
+// ';' between ESC [ and the final byte, nor a parameter beyond seven digits, nor a u key
+// without its code, so any other sequence
 // becomes one ending in z, unknown, which decodes as a key doing nothing. Sequences may be
 // split over any number of calls.
 class CsiGuard {
@@ -23,6 +25,7 @@ private:
     enum class State { ground, escape, csi, dropping };
     State state_ = State::ground;
     bool firstParameterEmpty_ = true;
+    int parameterDigits_ = 0;  // of the parameter under way
 };
 
 }  // namespace veldran

@@ -92,13 +92,15 @@ TEST(TermKeyDecoder, StartOfASequenceWaitsAndDiscardDropsIt) {
 namespace veldran {
 namespace {
 
-// Sequences libtermkey cannot take as they come (an intermediate byte crashes it, a private
-// marker gives an uninitialised key) do nothing, whole or split anywhere, and the keys
-// around them are kept.
+// Sequences libtermkey cannot take as they come (an intermediate byte or a parameter of
+// many digits crashes it, a private marker gives an uninitialised key) do nothing, whole or split
+// anywhere, and the keys around them are kept.
 TEST(TermKeyDecoder, MalformedSequencesDoNothingAndKeepTheirNeighbours) {
     for (const std::string sequence :
          {"\x1b[1;!5D", "\x1b[!D", "\x1b[ A", "\x1b[1$~", "\x1b[?1;2A", "\x1b[>A", "\x1b[=5D",
-          "\x1b[\xb4(\xb4P", "\x9b!D", "\x1b[;u", "\x1b[;5u", "\x1b[u"}) {
+          "\x1b[\xb4(\xb4P", "\x9b!D", "\x1b[;u", "\x1b[;5u", "\x1b[u",
+          "\x1b[888888887738888888888u", "\x1b[99999999999~", "\x1b[1;99999999999D",
+          "\x9b" "12345678u"}) {
         const std::string bytes = "a" + sequence + "b\x1b[Dc";
         for (std::size_t split = 0; split <= bytes.size(); ++split) {
             SCOPED_TRACE(testing::PrintToString(bytes) + " split at " + std::to_string(split));
