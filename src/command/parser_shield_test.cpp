@@ -4,23 +4,10 @@
 
 #include <string>
 
+#include "terminal/cp437.h"
+
 namespace veldran::command {
 namespace {
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Every character of the basic plane goes to the parser as ASCII, as a character it tests
 // soundly (unchanged, or moved to plane 15), and comes back as it was.
@@ -28,7 +15,7 @@ TEST(ParserShield, EveryBasicPlaneCharacterComesBackAsItWas) {
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates are no characters
         std::string text = "a";
-        text += utf8(c);
+        text += toUtf8(c);
         text += 'b';
         const std::string shielded = shieldFromParser(text);
         const bool moved = shielded != text;

@@ -69,21 +69,6 @@ std::vector<std::string> childEnvironment(const RunOptions& options) {
     ::_exit(127);
 }
 
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 }  // namespace
 
 TerminalRun::TerminalRun(const RunOptions& options) {
@@ -181,9 +166,10 @@ std::string TerminalRun::differences(const TextScreen& expected, int rows, int c
                 background(r, c) == wantBg)
                 continue;
             if (++count <= 8) {
-                out << "row " << r << " column " << c << ": want '" << utf8(cp437ToUnicode(want.ch))
-                    << "' " << wantFg << " on " << wantBg << ", got '" << utf8(gotChar) << "' "
-                    << foreground(r, c) << " on " << background(r, c) << "\n";
+                out << "row " << r << " column " << c << ": want '"
+                    << toUtf8(cp437ToUnicode(want.ch)) << "' " << wantFg << " on " << wantBg
+                    << ", got '" << toUtf8(gotChar) << "' " << foreground(r, c) << " on "
+                    << background(r, c) << "\n";
             }
         }
     }
@@ -252,7 +238,7 @@ std::string TerminalRun::rowText(int row) const {
     std::string text;
     for (int c = 1; c <= columns; ++c) {
         const uint32_t ch = cellAt(row, c).chars[0];
-        text += utf8(ch == 0 ? U' ' : ch);
+        text += toUtf8(ch == 0 ? U' ' : ch);
     }
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
