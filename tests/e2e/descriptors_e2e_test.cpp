@@ -183,10 +183,9 @@ TEST(ClosedInput, ReadsAsTheEndOfTheAnswers) {
 
 // A SIGTERM while an answer is awaited finds every row made so far in the file.
 TEST(TranscriptFile, KeepsEveryRowWhenASignalEndsTheRun) {
-    char folder[] = "/tmp/veldran-fifo-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string fifo = std::string(folder) + "/input";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TemporaryFifo temporaryFifo;
+    const std::string& fifo = temporaryFifo.path();
+    ASSERT_FALSE(fifo.empty());
     const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
     const TemporaryFile output("");
@@ -211,8 +210,6 @@ TEST(TranscriptFile, KeepsEveryRowWhenASignalEndsTheRun) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_EQ(contentsOf(output.path()), expected);
     ::close(writer);
-    ::unlink(fifo.c_str());
-    ::rmdir(folder);
 }
 
 // A transcript reader that stops reading leaves the program waiting, but never deaf to

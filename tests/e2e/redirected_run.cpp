@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,19 @@ TemporaryFile::TemporaryFile(std::string_view contents) {
 
 TemporaryFile::~TemporaryFile() {
     ::unlink(path_.c_str());
+}
+
+TemporaryFifo::TemporaryFifo() {
+    char folder[] = "/tmp/veldran-fifo-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    const std::string fifo = folder_ + "/fifo";
+    if (::mkfifo(fifo.c_str(), 0600) == 0) path_ = fifo;
+}
+
+TemporaryFifo::~TemporaryFifo() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!folder_.empty()) ::rmdir(folder_.c_str());
 }
 
 RedirectedRun runRedirected(std::string_view input) {

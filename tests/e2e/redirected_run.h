@@ -28,4 +28,19 @@ private:
     std::string path_;
 };
 
+// A named pipe in a folder of its own under the temporary folder; both removed with the
+// object. The path is empty when it could not be made.
+class TemporaryFifo {
+public:
+    TemporaryFifo();
+    ~TemporaryFifo();
+    TemporaryFifo(const TemporaryFifo&) = delete;
+    TemporaryFifo& operator=(const TemporaryFifo&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
 }  // namespace veldran::e2e

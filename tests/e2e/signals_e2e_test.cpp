@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/model_run.h"
+#include "e2e/redirected_run.h"
 #include "e2e/terminal_run.h"
 
 namespace veldran::e2e {
@@ -170,10 +171,9 @@ namespace {
 // Keys from the terminal, the transcript into a pipe whose reader goes away: the program
 // dies of SIGPIPE, and the keyboard gets its settings back first.
 TEST(EndingSignals, TranscriptReaderGoneGivesTheKeyboardBack) {
-    char folder[] = "/tmp/veldran-fifo-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string fifo = std::string(folder) + "/output";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TemporaryFifo temporaryFifo;
+    const std::string& fifo = temporaryFifo.path();
+    ASSERT_FALSE(fifo.empty());
     int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     {
@@ -190,8 +190,6 @@ TEST(EndingSignals, TranscriptReaderGoneGivesTheKeyboardBack) {
             << "wait status " << *status;
         EXPECT_EQ(settingsDifference(run.settingsBefore(), run.settingsNow()), "");
     }
-    ::unlink(fifo.c_str());
-    ::rmdir(folder);
 }
 
 }  // namespace

@@ -126,10 +126,9 @@ TEST_P(WaysOut, EndOfRedirectedInputOnATerminalReportsError62) {
 // With input from a pipe and the screen on a terminal, the terminal keeps its signals and
 // Ctrl+C there is the interruption.
 TEST_P(WaysOut, SigintInterruptsWhenInputIsRedirected) {
-    char folder[] = "/tmp/veldran-fifo-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string fifo = std::string(folder) + "/input";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const TemporaryFifo temporaryFifo;
+    const std::string& fifo = temporaryFifo.path();
+    ASSERT_FALSE(fifo.empty());
     // Held open for writing and never closed before the end, so input never ends.
     const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(writer, 0);
@@ -150,8 +149,6 @@ TEST_P(WaysOut, SigintInterruptsWhenInputIsRedirected) {
         expectGivenBack(run);
     }
     ::close(writer);
-    ::unlink(fifo.c_str());
-    ::rmdir(folder);
 }
 
 }  // namespace
