@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -78,6 +79,10 @@ ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     }
     for (int ch = 0; ch < 256; ++ch)
         blankGlyphs_[ch] = glyphIds_[ch] == glyphIds_[' '];
+    for (int ch = 0; ch < 256; ++ch)
+        unerasableGlyphs_[ch] = blankGlyphs_[ch] ? 0 : kTallyUnerasable;
+    for (const ScreenRow& row : blanks_.rows)
+        tally(row, +1);
     invalidate(traits_.rows, traits_.columns);
 }
 
@@ -257,19 +262,47 @@ void ScreenRenderer::scrollIfCheaper(const TextScreen& screen, std::string& out)
 }
 
 // The attribute of the most blank cells that an erase can show (kNoBlank when there are
-// none), and how many cells no erase shows.
-ScreenRenderer::Blank ScreenRenderer::commonBlank(const TextScreen& screen) const {
-    std::array<int, 256> counts{};
-    int erasableCells = 0;
-    for (int r = 1; r <= kScreenRows; ++r)
-        for (const ScreenCell& cell : screen.row(r))
-            if (erasable(cell)) {
-                ++counts[cell.attr];
-                ++erasableCells;
-            }
-    const auto most = std::max_element(counts.begin(), counts.end());
-    const int attr = *most == 0 ? kNoBlank : static_cast<int>(most - counts.begin());
-    return {attr, kScreenRows * kScreenColumns - erasableCells};
+// none), and how many cells no erase shows. The tally is kept from one frame to the next:
+// only the rows that changed since are counted again, or all rows at once when most did.
+ScreenRenderer::Blank ScreenRenderer::commonBlank(const TextScreen& screen) {
+    std::array<bool, kScreenRows> changed{};
+    int changes = 0;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        changed[r - 1] =
+            std::memcmp(blanks_.rows[r - 1].data(), screen.row(r).data(), sizeof(ScreenRow)) != 0;
+        changes += changed[r - 1] ? 1 : 0;
+    }
+    const bool recount = 2 * changes > kScreenRows;
+    if (recount) blanks_.counts.fill(0);
+    for (int r = 1; r <= kScreenRows; ++r) {
+        if (!recount && !changed[r - 1]) continue;
+        ScreenRow& tallied = blanks_.rows[r - 1];
+        if (!recount) tally(tallied, -1);
+        tallied = screen.row(r);
+        tally(tallied, +1);
+    }
+    const auto blanks = blanks_.counts.begin();
+    const auto most = std::max_element(blanks, blanks + kTallyUnerasable);
+    const int attr = *most == 0 ? kNoBlank : static_cast<int>(most - blanks);
+    const int unerasable = std::accumulate(blanks + kTallyUnerasable, blanks_.counts.end(), 0);
+    return {attr, unerasable};
+}
+
+// Counts a row's cells in or out by their tally key, a run of one key at a time: blanks
+// and text come in runs, and a branch per cell would be mispredicted at every word.
+void ScreenRenderer::tally(const ScreenRow& row, int sign) {
+    int key = tallyKey(row[0]);
+    int run = 0;
+    for (const ScreenCell& cell : row) {
+        const int next = tallyKey(cell);
+        if (next != key) {
+            blanks_.counts[key] += sign * run;
+            key = next;
+            run = 0;
+        }
+        ++run;
+    }
+    blanks_.counts[key] += sign * run;
 }
 
 // The fewest bytes a cleared frame can take: its colour, the erase, and at least one byte
@@ -327,8 +360,25 @@ void ScreenRenderer::drawSpan(const ScreenRow& wanted, int row, int from, int to
             continue;
         }
         moveTo({row, c}, out, &wanted);
-        writeCell(row, c, wanted[c - 1], out);
+        c = writeStretch(wanted, row, c, to, out);
     }
+}
+
+// The changed cells from `from` on that no erase shows, written one after the other from
+// where the cursor stands; returns the last column written.
+int ScreenRenderer::writeStretch(const ScreenRow& wanted, int row, int from, int to,
+                                 std::string& out) {
+    int end = from;
+    do {
+        setAttribute(wanted[end - 1].attr, out);
+        appendGlyph(wanted[end - 1].ch, out);
+        ++end;
+    } while (end <= to && differs(wanted, row, end) && !erasable(wanted[end - 1]));
+    std::copy(wanted.begin() + (from - 1), wanted.begin() + (end - 1),
+              shown_.rows[row - 1].begin() + (from - 1));
+    // Autowrap is off: in the terminal's last column the cursor stays put.
+    shown_.pen.at = CursorPos{row, std::min(end, traits_.columns)};
+    return end - 1;
 }
 
 // Blanks from `from` on, as written blanks or as an erase (EL when they reach the edge of
@@ -339,6 +389,7 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
     const bool toEdge = last == drawnColumns() && traits_.columns <= kScreenColumns;
     while (!toEdge && last > from && !differs(wanted, row, last))
         --last;
+    // Neither way reads the cells of the run once drawing starts; both leave them as wanted.
     const auto written = [&] {
         Trial trial;
         for (int c = from; c <= last; ++c) {
@@ -353,16 +404,37 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
         moveTo({row, from}, trial.bytes, &wanted);
         setAttribute(wanted[from - 1].attr, trial.bytes);
         trial.bytes += toEdge ? std::string(kEraseLineEnd) : csi(last - from + 1, 'X');
-        std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
-                  shown_.rows[row - 1].begin() + (from - 1));
         // An erase leaves the cursor at the run's start; writing leaves it after the run.
         if (!toEdge) trial.later = cursorMotionSize(shown_.pen.at, {row, last + 1}, scrollBottom());
         return trial;
     };
+    const auto keep = [&](std::string bytes) {
+        out += bytes;
+        std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
+                  shown_.rows[row - 1].begin() + (from - 1));
+        return last;
+    };
+    // Writing costs at least the glyphs it changes: when they alone cost more than the
+    // erase, the run is not written out to find that.
+    const std::size_t writtenAtLeast = glyphBytesToChange(wanted, row, from, last);
+    if (writtenAtLeast > kEraseLineEnd.size()) {
+        const Pen before = shown_.pen;
+        Trial erase = erased();
+        if (erase.cost() < writtenAtLeast) return keep(std::move(erase.bytes));
+        shown_.pen = before;
+    }
     // An erase takes at least its three bytes (CSI K, CSI X).
-    out += shorterDraw(OneRow{row, shown_.rows[row - 1], shown_.pen}, written, erased,
-                       [](std::size_t cost) { return cost > kEraseLineEnd.size(); });
-    return last;
+    return keep(shorterDraw(PenOnly{shown_.pen}, written, erased,
+                            [](std::size_t cost) { return cost > kEraseLineEnd.size(); }));
+}
+
+// The glyph bytes of the cells from `from` to `to` that differ from what is shown.
+std::size_t ScreenRenderer::glyphBytesToChange(const ScreenRow& wanted, int row, int from,
+                                               int to) const {
+    std::size_t bytes = 0;
+    for (int c = from; c <= to; ++c)
+        if (differs(wanted, row, c)) bytes += glyphs_[wanted[c - 1].ch].size();
+    return bytes;
 }
 
 // The last column, up to `to`, of the blanks in one attribute that start at `from`.

@@ -71,23 +71,16 @@ private:
     };
 
     // What a trial may change of the shown frame, kept to be put back: all of it, or the
-    // pen and one row.
+    // pen alone.
     struct WholeFrame {
         Shown saved;
         WholeFrame takenAgain(const Shown& shown) const { return {shown}; }
         void putBack(Shown& shown) const { shown = saved; }
     };
-    struct OneRow {
-        int row;
-        ScreenRow cells;
+    struct PenOnly {
         Pen pen;
-        OneRow takenAgain(const Shown& shown) const {
-            return {row, shown.rows[row - 1], shown.pen};
-        }
-        void putBack(Shown& shown) const {
-            shown.rows[row - 1] = cells;
-            shown.pen = pen;
-        }
+        PenOnly takenAgain(const Shown& shown) const { return {shown.pen}; }
+        void putBack(Shown& shown) const { shown.pen = pen; }
     };
 
     // Draws one change two ways from the same shown frame (`start`, the part of it the
@@ -111,7 +104,13 @@ private:
     int cellsToRedraw(const TextScreen& screen, int scrolls) const;
     std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
-    Blank commonBlank(const TextScreen& screen) const;
+    Blank commonBlank(const TextScreen& screen);
+    void tally(const ScreenRow& row, int sign);
+    // Cells are tallied by attribute, those no erase shows kTallyUnerasable above the rest.
+    static constexpr int kTallyUnerasable = 256;
+    int tallyKey(const ScreenCell& cell) const {
+        return cell.attr | unerasableGlyphs_[cell.ch] | ((cell.attr & kBlinkBit) << 1);
+    }
     std::size_t clearedFrameAtLeast(const Blank& blank) const;
     std::string clearedFrame(const TextScreen& screen, int attr);
     void drawRows(const TextScreen& screen, std::string& out);
@@ -119,6 +118,8 @@ private:
     void drawSpan(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int drawBlankRun(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     int blankRunEnd(const ScreenRow& wanted, int from, int to) const;
+    std::size_t glyphBytesToChange(const ScreenRow& wanted, int row, int from, int to) const;
+    int writeStretch(const ScreenRow& wanted, int row, int from, int to, std::string& out);
     void writeCell(int row, int column, const ScreenCell& cell, std::string& out);
     // Most glyphs are one byte: those go out without a call.
     void appendGlyph(std::uint8_t ch, std::string& out) const {
@@ -150,6 +151,12 @@ private:
     std::array<std::uint8_t, 256> glyphIds_{};
     std::array<bool, 256> blankGlyphs_{};  // the codes shown as a blank
     Shown shown_;
+    // The blanks of the screen's rows as last counted, by attribute.
+    struct BlankTally {
+        std::array<ScreenRow, kScreenRows> rows{};
+        std::array<int, 2 * kTallyUnerasable> counts{};
+    } blanks_;
+    std::array<std::uint16_t, 256> unerasableGlyphs_{};  // kTallyUnerasable for non-blanks
     bool needsSetup_ = true;
     bool cursorVisible_ = true;
     std::optional<CursorShape> shape_;  // the last shape sent

@@ -214,6 +214,28 @@ TEST_F(RendererAfterABlankFrame, NoScrollWhenEverythingChangedAnyway) {
     EXPECT_EQ(bytes.find("\x1b[S"), std::string::npos);
 }
 
+// The commonest blank is kept count of from frame to frame: a repaint erases in the colour
+// most blanks have now, after rows changed one present at a time, both ways.
+TEST_F(RendererAfterABlankFrame, ARepaintErasesInTheCommonestBlankOfTheScreenAsItIsNow) {
+    const auto repaintErase = [&] {
+        renderer.invalidate(25, 80);
+        const std::string bytes = present();
+        const std::size_t erase = bytes.find("\x1b[2J", bytes.find("\x1b[2J") + 1);
+        const std::vector<std::string> sgrs = sgrsIn(bytes.substr(0, erase));
+        return sgrs.empty() ? std::string() : sgrs.back();
+    };
+    for (int row = 1; row <= 13; ++row) {
+        printAt({row, 1}, std::string(80, ' '), 1)(screen);
+        present();
+    }
+    EXPECT_EQ(repaintErase(), "\x1b[37;44m");
+    for (int row = 1; row <= 2; ++row) {
+        printAt({row, 1}, std::string(80, ' '), 0)(screen);
+        present();
+    }
+    EXPECT_EQ(repaintErase(), "\x1b[37;40m");
+}
+
 TEST(Renderer, StartRestoreAndRepaint) {
     TextScreen screen;
     ScreenRenderer renderer(traitsWith(ColourMode::ansi16));
