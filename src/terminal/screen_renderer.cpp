@@ -67,15 +67,18 @@ bool writesInPlace(std::string_view bytes) {
 
 ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     : traits_(std::move(traits)), glyphs_(makeGlyphTable(traits_.utf8, traits_.codeset)) {
-    // Sorted by glyph, codes in order within one glyph: each run's first is its lowest code.
-    std::array<std::pair<std::uint64_t, int>, 256> byGlyph{};
-    for (int ch = 0; ch < 256; ++ch)
-        byGlyph[ch] = {glyphKey(glyphs_[ch], ch), ch};
-    std::sort(byGlyph.begin(), byGlyph.end());
-    for (std::size_t i = 0; i < byGlyph.size(); ++i) {
-        const auto [key, ch] = byGlyph[i];
-        const bool same = i > 0 && key == byGlyph[i - 1].first;
-        glyphIds_[ch] = static_cast<std::uint8_t>(same ? glyphIds_[byGlyph[i - 1].second] : ch);
+    // Each glyph's lowest code, found by the glyph's key in a small open-addressed table
+    // filled in code order.
+    constexpr std::size_t kSlots = 512;
+    std::array<std::pair<std::uint64_t, int>, kSlots> slots{};
+    slots.fill({0, -1});
+    for (int ch = 0; ch < 256; ++ch) {
+        const std::uint64_t key = glyphKey(glyphs_[ch], ch);
+        std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 55;
+        while (slots[slot].second >= 0 && slots[slot].first != key)
+            slot = (slot + 1) % kSlots;
+        if (slots[slot].second < 0) slots[slot] = {key, ch};
+        glyphIds_[ch] = static_cast<std::uint8_t>(slots[slot].second);
     }
     for (int ch = 0; ch < 256; ++ch)
         blankGlyphs_[ch] = glyphIds_[ch] == glyphIds_[' '];

@@ -19,11 +19,6 @@ TerminalSession* active = nullptr;
 // cannot ask terminfo how to turn it off, and this is what every xterm-like terminal takes.
 constexpr std::string_view kKeypadNormal = "\x1b[?1l\x1b>";
 
-bool ignoredByParent(int signal) {
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
 // None of the handlers interrupts another.
 void handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
@@ -89,23 +84,24 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::installSignalHandlers() {
-    auto take = [this](int signal, void (*handler)(int)) {
+    // One look at each signal's action; an "ignore" inherited for a signal the user may
+    // ignore is kept.
+    auto take = [this](int signal, void (*handler)(int), bool keepIgnored) {
         struct sigaction previous {};
         sigaction(signal, nullptr, &previous);
+        if (keepIgnored && previous.sa_handler == SIG_IGN) return;
         previousActions_.emplace_back(signal, previous);
         handle(signal, handler);
     };
-    for (int signal : kEndingSignals) {
-        if (!ignoredByParent(signal)) take(signal, onEndingSignal);
-    }
+    for (int signal : kEndingSignals)
+        take(signal, onEndingSignal, true);
     for (int signal : kCrashSignals)
-        take(signal, onEndingSignal);
-    for (int signal : kStopSignals) {
-        if (!ignoredByParent(signal)) take(signal, onStop);
-    }
-    if (!ignoredByParent(SIGINT)) take(SIGINT, onInterrupt);
-    take(SIGCONT, onResume);
-    take(SIGWINCH, onResize);
+        take(signal, onEndingSignal, false);
+    for (int signal : kStopSignals)
+        take(signal, onStop, true);
+    take(SIGINT, onInterrupt, true);
+    take(SIGCONT, onResume, false);
+    take(SIGWINCH, onResize, false);
 }
 
 void TerminalSession::useRawKeyboard(int fd) {
