@@ -19,13 +19,13 @@ TerminalSession* active = nullptr;
 // cannot ask terminfo how to turn it off, and this is what every xterm-like terminal takes.
 constexpr std::string_view kKeypadNormal = "\x1b[?1l\x1b>";
 
-// None of the handlers interrupts another.
-void handle(int signal, void (*handler)(int)) {
+// None of the handlers interrupts another. The action it replaces goes to `previous`.
+void handle(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = handledSignals();
     action.sa_flags = 0;  // no SA_RESTART: a wait for a key ends and looks at the flags
-    sigaction(signal, &action, nullptr);
+    sigaction(signal, &action, previous);
 }
 
 // Does what the signal does by default, now that the terminal is back: the process dies
@@ -58,7 +58,7 @@ termios quietMode(termios mode) {
 }  // namespace
 
 TerminalSession::TerminalSession() {
-    if (::pipe(wake_) == 0) {
+    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) == 0) {
         for (int& fd : wake_) {
             // Above the standard descriptors, whatever the parent left closed.
             if (fd <= STDERR_FILENO) {
@@ -66,8 +66,6 @@ TerminalSession::TerminalSession() {
                 ::close(fd);
                 fd = moved;
             }
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
     active = this;
@@ -84,14 +82,17 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::installSignalHandlers() {
-    // One look at each signal's action; an "ignore" inherited for a signal the user may
-    // ignore is kept.
+    // Held while they are taken, so an inherited "ignore" of a signal the user may ignore,
+    // put back at once, also drops one that came in between.
+    const SignalsHeld held;
     auto take = [this](int signal, void (*handler)(int), bool keepIgnored) {
         struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (keepIgnored && previous.sa_handler == SIG_IGN) return;
+        handle(signal, handler, &previous);
+        if (keepIgnored && previous.sa_handler == SIG_IGN) {
+            sigaction(signal, &previous, nullptr);
+            return;
+        }
         previousActions_.emplace_back(signal, previous);
-        handle(signal, handler);
     };
     for (int signal : kEndingSignals)
         take(signal, onEndingSignal, true);
