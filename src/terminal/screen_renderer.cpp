@@ -392,6 +392,15 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
     const bool toEdge = last == drawnColumns() && traits_.columns <= kScreenColumns;
     while (!toEdge && last > from && !differs(wanted, row, last))
         --last;
+    // Most runs are the one space between two words: written where the cursor stands in
+    // its colour, it costs no more than any erase, so writing it is the choice.
+    const ScreenCell& first = wanted[from - 1];
+    if (last == from && shown_.pen.at == CursorPos{row, from} &&
+        visibleAttribute(first.attr, traits_.colours) == shown_.pen.sgr &&
+        glyphs_[first.ch].size() <= kEraseLineEnd.size()) {
+        writeCell(row, from, first, out);
+        return last;
+    }
     // Neither way reads the cells of the run once drawing starts; both leave them as wanted.
     const auto written = [&] {
         Trial trial;
