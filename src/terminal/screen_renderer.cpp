@@ -401,7 +401,8 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
         writeCell(row, from, first, out);
         return last;
     }
-    // Neither way reads the cells of the run once drawing starts; both leave them as wanted.
+    // Neither way reads the run's cells once drawing starts; whichever is kept, they are
+    // then set as wanted.
     const auto written = [&] {
         Trial trial;
         for (int c = from; c <= last; ++c) {

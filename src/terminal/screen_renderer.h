@@ -71,7 +71,7 @@ private:
     };
 
     // What a trial may change of the shown frame, kept to be put back: all of it, or the
-    // pen alone.
+    // pen alone where the cells both ways touch are set afterwards, whichever is kept.
     struct WholeFrame {
         Shown saved;
         WholeFrame takenAgain(const Shown& shown) const { return {shown}; }
