@@ -22,6 +22,18 @@ std::string_view limitSetName(LimitSet set) {
     return "";
 }
 
+const char* unitOf(Quantity quantity) {
+    switch (quantity) {
+        case Quantity::eField:
+            return "V/m";
+        case Quantity::hField:
+            return "A/m";
+        case Quantity::density:
+            break;
+    }
+    return "W/m2";
+}
+
 std::optional<LimitSet> limitSetNamed(std::string_view name) {
     for (const auto& [s, n] : kNames) {
         if (n == name) return s;

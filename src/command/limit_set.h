@@ -20,4 +20,7 @@ std::optional<LimitSet> limitSetNamed(std::string_view name);
 // What a limit bounds.
 enum class Quantity { eField, hField, density };
 
+// The unit a quantity is given in: "V/m", "A/m" or "W/m2".
+const char* unitOf(Quantity quantity);
+
 }  // namespace veldran::command

@@ -9,6 +9,8 @@ namespace veldran::command {
 
 // The shortest decimal text that reads back as the same float ("0.1", "1e+30").
 std::string shortestText(float x);
+// A number in the dialogue's display format, without the blank of the sign position.
+std::string shown(float x);
 
 // The station's results as aligned tables in the chosen catalogue's language; colour adds
 // SGR colours to the verdicts.

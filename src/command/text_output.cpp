@@ -10,25 +10,6 @@
 namespace veldran::command {
 namespace {
 
-// A number in the dialogue's display format, without the blank of the sign position.
-std::string shown(float x) {
-    std::string text = formatNumber(x);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
-}
-
-const char* unitOf(Quantity q) {
-    switch (q) {
-        case Quantity::eField:
-            return "V/m";
-        case Quantity::hField:
-            return "A/m";
-        case Quantity::density:
-            break;
-    }
-    return "W/m2";
-}
-
 // What a check judges, in words.
 std::string checkLabel(const LimitCheck& c) {
     if (c.id == "e" || c.id == "h" || c.id == "s") {
@@ -231,6 +212,12 @@ std::string groupBlock(const StationEvaluation& e, const GroupResult& g, bool co
 }
 
 }  // namespace
+
+std::string shown(float x) {
+    std::string text = formatNumber(x);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
 
 std::string shortestText(float x) {
     char buffer[32];

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "command/messages.h"
-#include "console/number_format.h"
 
 namespace veldran::report {
 
@@ -60,18 +59,6 @@ std::string checkName(LimitSet set, const std::string& id) {
     return id;
 }
 
-std::string unitOf(Quantity quantity) {
-    switch (quantity) {
-        case Quantity::eField:
-            return "V/m";
-        case Quantity::hField:
-            return "A/m";
-        case Quantity::density:
-            return "W/m2";
-    }
-    return "";
-}
-
 std::string verdictWord(bool within) {
     return within ? std::string("\u2713 ") + _("within") : std::string("\u2717 ") + _("OVER");
 }
@@ -86,12 +73,6 @@ std::string fieldVerdictWord(FieldVerdict verdict) {
             return _("out of the norm");
     }
     return "";
-}
-
-std::string shown(float value) {
-    std::string text = formatNumber(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
 }
 
 std::string insignificanceWord(command::Insignificance why) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "command/evaluation.h"
+#include "command/limit_set.h"
+#include "command/output_format.h"
 
 namespace veldran::report {
 
@@ -13,14 +15,12 @@ inline constexpr const char* kNearFieldBound = "\u03bb/2\u03c0";
 std::string setTitle(command::LimitSet set);
 // What one check of a set limits, in the reader's language ("E, normal value").
 std::string checkName(command::LimitSet set, const std::string& id);
-// The unit of a quantity: "V/m", "A/m" or "W/m2".
-std::string unitOf(command::Quantity quantity);
+using command::unitOf;
 // "within" or "over", in the reader's language, with a mark that reads in black and white.
 std::string verdictWord(bool within);
 // The dialogue's verdict on E in words.
 std::string fieldVerdictWord(FieldVerdict verdict);
-// A number in the dialogue's display format, without the blank of the sign position.
-std::string shown(float value);
+using command::shown;
 // Why a case shows no significant exposure, in words.
 std::string insignificanceWord(command::Insignificance why);
 
