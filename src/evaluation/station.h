@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,7 +96,10 @@ struct Station {
     std::string callsign;
     std::string name;
     std::vector<LimitSet> limits;  // never empty once read
-    std::vector<ConfigurationInput> configurations;
+    // In pieces rather than one block: a large station's configurations, read one by one,
+    // take the room their tables in the parser's tree leave, where one block for them all
+    // would come on top of the tree.
+    std::deque<ConfigurationInput> configurations;
     SiteInput site;
 };
 

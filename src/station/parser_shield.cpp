@@ -75,19 +75,35 @@ void appendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string shieldFromParser(std::string_view text) {
-    if (!kParserNeedsShield) return std::string(text);
+    std::string out(text);
+    shieldInPlace(out);
+    return out;
+}
+
+void shieldInPlace(std::string& text) {
+    if (!kParserNeedsShield) return;
+    const auto moved = [&](std::size_t i) {
+        const auto sequence = shortSequence(text, i);
+        return sequence && mistested(sequence->first) ? sequence : std::nullopt;
+    };
+    // Copied only from the first character that moves: a file without one (most are ASCII)
+    // goes to the parser as it was read, never held twice.
+    std::size_t i = 0;
+    while (i < text.size() && !moved(i))
+        ++i;
+    if (i == text.size()) return;
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto sequence = shortSequence(text, i);
-        if (sequence && mistested(sequence->first)) {
+    out.append(text, 0, i);
+    while (i < text.size()) {
+        if (const auto sequence = moved(i)) {
             appendUtf8(out, kPlane15 + sequence->first);
             i += sequence->second;
         } else {
             out += text[i++];
         }
     }
-    return out;
+    text = std::move(out);
 }
 
 std::string unshield(std::string_view text) {

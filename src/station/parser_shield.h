@@ -23,6 +23,8 @@ inline constexpr bool kParserNeedsShield =
 
 // The text with the characters the parser mistests moved out of its way.
 std::string shieldFromParser(std::string_view text);
+// The same in place: a text with none of them is left as it is, uncopied.
+void shieldInPlace(std::string& text);
 // A text taken from the parser's result, with the moved characters put back.
 std::string unshield(std::string_view text);
 // The byte offset of the first plane-15 character, which could not be told from a moved one;

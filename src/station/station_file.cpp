@@ -259,7 +259,7 @@ public:
         return sets;
     }
 
-    Station station(const toml::table& root) const {
+    Station station(toml::table& root) const {
         Station s;
         for (auto&& [key, node] : root) {
             const std::string_view k = key.str();
@@ -290,15 +290,18 @@ public:
             if (table == nullptr) wrongType(*n, "defaults", _("a table"));
             defaults = keysOf(*table, true);
         }
-        const toml::node* list = root.get("configuration");
-        const toml::array* configurations = list ? list->as_array() : nullptr;
+        toml::node* list = root.get("configuration");
+        toml::array* configurations = list ? list->as_array() : nullptr;
         if (list != nullptr && (configurations == nullptr || !configurations->is_array_of_tables()))
             wrongType(*list, "configuration", _("[[configuration]] tables"));
         if (configurations == nullptr || configurations->empty())
             throw InputError({path(), 0, 0, "configuration"}, _("no [[configuration]] table"));
         int ordinal = 0;
-        for (const toml::node& c : *configurations)
+        for (toml::node& c : *configurations) {
             s.configurations.push_back(configuration(*c.as_table(), defaults, ++ordinal));
+            // Nothing reads the table again: its room serves the configurations after it.
+            c.as_table()->clear();
+        }
         readSite(root, path(), s);
         return s;
     }
@@ -361,31 +364,41 @@ SourcePlace placeAt(std::string_view text, std::size_t offset, const std::string
     return {path, static_cast<int>(line), column, ""};
 }
 
-}  // namespace
-
-Station parseStation(std::string_view text, const std::string& path,
-                     const std::optional<std::vector<LimitSet>>& limits) {
+// The station in text, which is taken: it is let go as soon as the parser's tree is built,
+// and each configuration's table as soon as it is read, so that what is read takes the room
+// of what it was read from.
+Station parseOwnedText(std::string text, const std::string& path,
+                       const std::optional<std::vector<LimitSet>>& limits) {
     // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of the text.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     requireAsciiOutsideStrings(text, path);
     if (const auto at = firstPlane15Character(text)) {
         throw InputError(placeAt(text, *at, path),
                          _("a private-use character of plane 15, which station files do not "
                            "take"));
     }
+    shieldInPlace(text);
     toml::table root;
     try {
-        root = toml::parse(shieldFromParser(text), path);
+        root = toml::parse(text, path);
     } catch (const toml::parse_error& e) {
         const toml::source_position at = e.source().begin;
         throw InputError({path, static_cast<int>(at.line), static_cast<int>(at.column), ""},
                          parserFaultWords(unshield(e.description())));
     }
+    std::string().swap(text);
     Station station = Reader(path).station(root);
     if (limits) station.limits = *limits;
     checkStation(station);
     checkSite(station);
     return station;
+}
+
+}  // namespace
+
+Station parseStation(std::string_view text, const std::string& path,
+                     const std::optional<std::vector<LimitSet>>& limits) {
+    return parseOwnedText(std::string(text), path, limits);
 }
 
 // The file's own bytes: Windows' C runtime would otherwise read it in text mode.
@@ -417,7 +430,7 @@ Station readStationFile(const std::string& path,
                          fill(_("the station file is larger than {1} MiB, the most it may be"),
                               {std::to_string(kMostStationFileBytes >> 20)}));
     }
-    return parseStation(text, name, limits);
+    return parseOwnedText(std::move(text), name, limits);
 }
 
 }  // namespace veldran
