@@ -78,7 +78,9 @@ void fillCells(ScreenCell* cells, const char* text, std::size_t count, std::uint
     std::size_t k = 0;
 #if defined(__SSE2__)
     static_assert(sizeof(ScreenCell) == 2 && offsetof(ScreenCell, ch) == 0);
-    const __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+    // Spread from a whole register: a byte kept on the stack and read back wider stalls
+    // the load until the byte's store has gone out.
+    const __m128i attributes = _mm_set1_epi32(static_cast<int>(attribute * 0x01010101u));
     auto sixteen = [&](std::size_t at) {
         const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         auto* out = reinterpret_cast<__m128i*>(cells + at);
@@ -257,7 +259,17 @@ void TextScreen::putCell(int row, int column, std::uint8_t ch) {
 }
 
 void TextScreen::fillRow(int row, std::uint8_t attr) {
+#if defined(__SSE2__)
+    // Eight blank cells a store, their value made in a register: filled cell by cell, the
+    // compiler builds it on the stack and each row's first store waits for it to land.
+    const __m128i blanks = _mm_set1_epi32(static_cast<int>((0x00200020u | attr * 0x01000100u)));
+    auto* out = reinterpret_cast<__m128i*>(cells_[row - 1].data());
+    static_assert(sizeof(ScreenRow) % sizeof(__m128i) == 0);
+    for (std::size_t k = 0; k < sizeof(ScreenRow) / sizeof(__m128i); ++k)
+        _mm_storeu_si128(out + k, blanks);
+#else
     cells_[row - 1].fill({' ', attr});
+#endif
 }
 
 void TextScreen::scrollViewport() {

@@ -11,7 +11,10 @@ namespace veldran {
 // program writes what is still held, so no row is lost.
 class HeldOutput {
 public:
-    static constexpr std::size_t kBlockBytes = 32 * 1024;
+    // A file takes large writes for less than small ones (the kernel's page cache is filled
+    // in larger pieces): 256 KiB writes a 9 MB transcript in about two thirds of the time of
+    // 32 KiB ones. The block's pages are touched only as it fills.
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
 
     // For the descriptor `fd`, which it does not close.
     explicit HeldOutput(int fd);
@@ -21,6 +24,17 @@ public:
 
     // Adds `bytes`; false when they do not fit in what is left of the block.
     bool append(std::string_view bytes);
+    // Where at most `most` bytes can be made in place, to be added by `add`; null when they
+    // do not fit in what is left of the block.
+    char* room(std::size_t most) {
+        const std::size_t size = size_.load(std::memory_order_relaxed);
+        return most <= kBlockBytes - size ? bytes_.data() + size : nullptr;
+    }
+    // Adds the first `count` bytes made at room(). Released after them, so a handler that
+    // reads the size finds them in place, without the full fence of an ordered store.
+    void add(std::size_t count) {
+        size_.store(size_.load(std::memory_order_relaxed) + count, std::memory_order_release);
+    }
     // Writes the block out and empties it; false on a write error, with errno telling
     // which (the block is kept then, but nothing more is appended after a failure).
     bool flush();
@@ -44,7 +58,7 @@ private:
     int fd_;
     int wholeFd_ = -1;  // where whole blocks are written; opened here when not fd_
     Way way_ = Way::pieces;
-    std::array<char, kBlockBytes> bytes_{};
+    std::array<char, kBlockBytes> bytes_;  // not cleared: only bytes put in are read
     // Grows only after the bytes are in place, so a signal sees whole bytes.
     std::atomic<std::size_t> size_{0};
     // How many of them are out already.

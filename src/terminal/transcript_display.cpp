@@ -28,27 +28,50 @@ void TranscriptDisplay::present(TextScreen& screen, CursorShape) {
 void TranscriptDisplay::restore(TextScreen& screen) {
     if (restored_) return;
     restored_ = true;
-    const std::size_t length = makeLine(screen.row(screen.getCursor().row));
-    if (length > 0) writeLine(length);
+    putRow(screen.row(screen.getCursor().row), false);
     flush();
 }
 
 void TranscriptDisplay::rowLeft(const ScreenRow& row) {
-    writeLine(makeLine(row));
+    putRow(row, true);
 }
 
 void TranscriptDisplay::beforeClear(const ScreenRow& cursorRow) {
-    const std::size_t length = makeLine(cursorRow);
-    if (length > 0) writeLine(length);
+    putRow(cursorRow, false);
     // The form feed waits for the next row, so the transcript never ends with one.
     if (pageHasRows_) pageBreakDue_ = true;
     pageHasRows_ = false;
 }
 
+void TranscriptDisplay::putRow(const ScreenRow& row, bool evenEmpty) {
+    if (failed_) return;  // nothing is written after a failure
+    char* out = line_.data();
+    if (!sink_) {
+        out = held_->room(kMostLineBytes);
+        if (out == nullptr) {
+            flush();
+            out = held_->room(kMostLineBytes);  // a line is far smaller than a block
+        }
+    }
+    const std::size_t breakBytes = pageBreakDue_ ? kPageBreak.size() : 0;
+    const std::size_t length = makeLine(row, out + breakBytes);
+    if (length == 0 && !evenEmpty) return;
+    std::copy_n(kPageBreak.begin(), breakBytes, out);
+    out[breakBytes + length] = '\n';
+    pageBreakDue_ = false;
+    pageHasRows_ = true;
+    const std::size_t bytes = breakBytes + length + 1;
+    if (sink_) {
+        sink_(std::string_view(out, bytes));
+    } else {
+        held_->add(bytes);
+    }
+}
+
 #if defined(__SSE2__)
 // Sixteen cells at a time: their codes packed out of the cells, checked for plain ones and
 // compared with a space, in the SSE2 every x86-64 processor has.
-std::optional<std::size_t> TranscriptDisplay::plainLine(const ScreenRow& row, char* out) {
+std::size_t TranscriptDisplay::plainLine(const ScreenRow& row, char* out) {
     static_assert(sizeof(ScreenCell) == 2 && kScreenColumns == 5 * 16);
     const __m128i codeBytes = _mm_set1_epi16(0x00FF);
     // Shifted so that the plain codes are the lowest signed bytes: one compare tells them.
@@ -73,14 +96,14 @@ std::optional<std::size_t> TranscriptDisplay::plainLine(const ScreenRow& row, ch
             lastBlanks = spaceBits;
         }
     }
-    if (_mm_movemask_epi8(plain) != 0xFFFF) return std::nullopt;
+    if (_mm_movemask_epi8(plain) != 0xFFFF) return kNotPlain;
     const unsigned lastShown = ~lastBlanks & 0xFFFF;
     if (lastShown != 0) return 64 + 32 - static_cast<std::size_t>(__builtin_clz(lastShown));
     const std::uint64_t shown = ~blanks;
     return shown != 0 ? 64 - static_cast<std::size_t>(__builtin_clzll(shown)) : 0;
 }
 #else
-std::optional<std::size_t> TranscriptDisplay::plainLine(const ScreenRow& row, char* out) {
+std::size_t TranscriptDisplay::plainLine(const ScreenRow& row, char* out) {
     // In one pass without a branch, in a buffer of its own that no other pointer reaches
     // (so it goes many cells at a time), the trailing spaces then found eight at a time.
     std::array<char, kScreenColumns> codes;
@@ -91,7 +114,7 @@ std::optional<std::size_t> TranscriptDisplay::plainLine(const ScreenRow& row, ch
         outside |=
             static_cast<std::uint8_t>(static_cast<std::uint8_t>(code - kFirstPlain) >= kPlainCodes);
     }
-    if (outside != 0) return std::nullopt;
+    if (outside != 0) return kNotPlain;
     constexpr std::uint64_t kEightSpaces = 0x2020202020202020u;
     static_assert(kScreenColumns % 8 == 0);
     std::size_t length = kScreenColumns;
@@ -107,23 +130,22 @@ std::optional<std::size_t> TranscriptDisplay::plainLine(const ScreenRow& row, ch
 }
 #endif
 
-std::size_t TranscriptDisplay::makeLine(const ScreenRow& row) {
-    char* const start = line_.data() + kPageBreak.size();
+std::size_t TranscriptDisplay::makeLine(const ScreenRow& row, char* const out) const {
     // Most rows are plain ASCII text, whose codes are their own UTF-8: those are gathered
     // straight into the line many cells at a time, the trailing spaces found from the same
     // pass.
-    if (const std::optional<std::size_t> length = plainLine(row, start)) return *length;
+    if (const std::size_t length = plainLine(row, out); length != kNotPlain) return length;
     // Anything else glyph by glyph, the trailing blanks left out first.
     auto end = row.end();
     while (end != row.begin() && lineGlyphs_[std::prev(end)->ch].blank)
         --end;
-    char* out = start;
+    char* next = out;
     for (auto cell = row.begin(); cell != end; ++cell) {
         const LineGlyph& glyph = lineGlyphs_[cell->ch];
-        std::memcpy(out, glyph.bytes.data(), LineGlyph::kMost);
-        out += glyph.size;
+        std::memcpy(next, glyph.bytes.data(), LineGlyph::kMost);
+        next += glyph.size;
     }
-    return static_cast<std::size_t>(out - start);
+    return static_cast<std::size_t>(next - out);
 }
 
 // Every glyph of code page 437 in UTF-8 is one to three bytes.
@@ -137,27 +159,6 @@ std::array<TranscriptDisplay::LineGlyph, 256> TranscriptDisplay::lineGlyphsOf(
         table[ch].blank = glyph == " ";
     }
     return table;
-}
-
-// The line made last, with the page break before it where one is due and its line end,
-// out of the one buffer it was made in.
-void TranscriptDisplay::writeLine(std::size_t length) {
-    std::size_t from = kPageBreak.size();
-    if (pageBreakDue_) {
-        from = 0;
-        std::copy(kPageBreak.begin(), kPageBreak.end(), line_.begin());
-    }
-    line_[kPageBreak.size() + length] = '\n';
-    pageBreakDue_ = false;
-    pageHasRows_ = true;
-    if (failed_) return;
-    const std::string_view bytes(line_.data() + from, kPageBreak.size() - from + length + 1);
-    if (sink_) {
-        sink_(bytes);
-    } else if (!held_->append(bytes)) {
-        flush();
-        held_->append(bytes);  // a line is far smaller than a block
-    }
 }
 
 void TranscriptDisplay::flush() {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,21 +58,31 @@ private:
     static constexpr std::uint8_t kFirstPlain = 0x20;
     static constexpr std::uint8_t kPlainCodes = 0x7F - kFirstPlain;
 
-    // Makes the row's line, trailing blanks removed, in line_ after room for a page
-    // break; its length in bytes.
-    std::size_t makeLine(const ScreenRow& row);
+    // The most bytes a row's line takes with a page break before it and its line end
+    // (each glyph copied whole).
+    static constexpr std::size_t kMostLineBytes =
+        kPageBreak.size() + kScreenColumns * LineGlyph::kMost + 1;
+    // Not a length: the row holds codes other than the plain ones.
+    static constexpr std::size_t kNotPlain = ~std::size_t{0};
+
+    // The row as one line, trailing blanks removed, with a page break before it where one is
+    // due and its line end, made in place in the block (or in line_ for a sink); an empty
+    // line only where `evenEmpty`.
+    void putRow(const ScreenRow& row, bool evenEmpty);
+    // Makes the row's line, trailing blanks removed, at `out` (which takes every glyph
+    // copied whole); its length in bytes.
+    std::size_t makeLine(const ScreenRow& row, char* out) const;
     // For a row of plain codes only, its line without the trailing spaces made at `out`
-    // (which takes all the row's codes); its length. Nothing for any other row.
-    static std::optional<std::size_t> plainLine(const ScreenRow& row, char* out);
-    void writeLine(std::size_t length);
+    // (which takes all the row's codes); its length. kNotPlain for any other row.
+    static std::size_t plainLine(const ScreenRow& row, char* out);
     void flush();
 
     Sink sink_;
     std::unique_ptr<HeldOutput> held_;
     bool failed_ = false;
     std::array<LineGlyph, 256> lineGlyphs_;
-    // A page break, the longest line (each glyph copied whole), and its line end.
-    std::array<char, kPageBreak.size() + kScreenColumns * LineGlyph::kMost + 1> line_{};
+    // Where a sink's line is made.
+    std::array<char, kMostLineBytes> line_{};
     bool pageHasRows_ = false;
     bool pageBreakDue_ = false;
     bool restored_ = false;

@@ -6,7 +6,12 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "fault/stream_failure.h"
 
@@ -145,6 +150,84 @@ TEST(Transcript, HoldsRowsUntilAKeyIsAwaited) {
     EXPECT_STREQ(buffer, "uno\ndue\n");
     close(pipeFds[0]);
     close(pipeFds[1]);
+}
+
+// The bytes a transcript written to a file holds.
+std::string transcriptInAFile(const std::function<void(TranscriptDisplay&)>& run) {
+    char folder[] = "/tmp/veldran-transcript-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return "(no folder)";
+    const std::string path = std::string(folder) + "/transcript.txt";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        TranscriptDisplay file(fd);
+        run(file);
+        close(fd);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), {}};
+    unlink(path.c_str());
+    rmdir(folder);
+    return written;
+}
+
+// A block fills with plain rows to a given room left, and a prompt; then a new screen
+// begins with rows of every kind (plain, with other glyphs, empty, blank, wrapped), and a long run
+// of them over more blocks with a key awaited now and then. The file gets the very bytes a sink
+// does, whatever row or page break meets the end of a block.
+TEST(Transcript, AFileGetsWhatASinkGetsOverManyBlocks) {
+    auto rows = [](TranscriptDisplay& display, std::size_t room) {
+        TextScreen screen;
+        screen.setObserver(&display);
+        // Each printed row is its text and a line end.
+        for (std::size_t left = HeldOutput::kBlockBytes - room; left > 0;) {
+            const std::size_t line = std::min<std::size_t>(left, kScreenColumns + 1);
+            screen.printLine(std::string(line - 1, 'r'));
+            left -= line;
+        }
+        screen.printText("? ");  // the cursor's row, written at the clear
+        screen.clearScreen();
+        for (int i = 0; i < 20000; ++i) {
+            const std::string count = std::to_string(i);
+            switch (i % 7) {
+                case 0:
+                    screen.printLine("\xB0\xDB" + count + "\x8A");
+                    break;
+                case 1:
+                    screen.printLine(" VALORE " + count + std::string(i % 60, ' '));
+                    break;
+                case 2:
+                    screen.printText(std::string(90, static_cast<char>('a' + i % 26)));
+                    screen.lineEnd();
+                    break;
+                case 3:
+                    screen.printLine("");
+                    break;
+                case 4:
+                    screen.printText("? " + count);
+                    if (i % 4999 == 4) display.present(screen, CursorShape::underline);
+                    screen.lineEnd();
+                    break;
+                case 5:
+                    screen.printLine(std::string(i % 81, ' '));
+                    break;
+                default:
+                    if (i % 5 == 0) screen.clearScreen();
+                    screen.printText(std::string(i % 200, '-'));
+                    break;
+            }
+        }
+        display.restore(screen);
+    };
+    for (std::size_t room : {0, 1, 2, 3, 4, 5, 83, 240, 322, 323, 324, 325, 326, 400}) {
+        std::string expected;
+        TranscriptDisplay sink{[&](std::string_view bytes) { expected += bytes; }};
+        rows(sink, room);
+        ASSERT_GT(expected.size(), 3 * HeldOutput::kBlockBytes);
+        const std::string written =
+            transcriptInAFile([&](TranscriptDisplay& file) { rows(file, room); });
+        EXPECT_EQ(written.size(), expected.size()) << room << " bytes left";
+        EXPECT_TRUE(written == expected) << room << " bytes left";
+    }
 }
 
 // A failed write is reported once, with its cause; the display writes nothing after it.
