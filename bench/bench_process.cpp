@@ -637,14 +637,14 @@ int main(int argc, char** argv) {
             return found == redirectedCalls.end() ? 0L : found->second;
         };
         // The transcript's blocks, as many as its bytes fill, and the last one.
-        constexpr long kBlock = 32 * 1024;
+        constexpr long kBlock = 256 * 1024;
         const long bytes = static_cast<long>(readFile(transcript).size());
         const long blocks = (bytes + kBlock - 1) / kBlock;
         const long writes = calls(SYS_write), masks = calls(SYS_rt_sigprocmask);
         const std::string figure =
             "redirected, system calls (x" + std::to_string(kAssessments) + ")";
         std::printf(
-            "%-36s %ld write() for %ld blocks of 32 KiB, %ld poll(), %ld rt_sigprocmask()"
+            "%-36s %ld write() for %ld blocks of 256 KiB, %ld poll(), %ld rt_sigprocmask()"
             "   one write per block, no mask per block: %s\n",
             figure.c_str(), writes, blocks, calls(SYS_poll), masks,
             verdict(writes <= blocks + 1 && masks < blocks));
