@@ -57,9 +57,11 @@ void setBreaks(PangoLayout* layout, const std::string& text) {
     pango_attr_list_unref(attributes);
 }
 
-void setText(PangoLayout* layout, const std::string& text) {
+// Where a text is set in one line its breaks are never asked for: it is set without the
+// attributes, which cost every layout an attribute pass of its own (the same glyphs).
+void setText(PangoLayout* layout, const std::string& text, bool breaks) {
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    setBreaks(layout, text);
+    if (breaks) setBreaks(layout, text);
 }
 
 // The byte offsets of the characters that came out as Pango's boxes: no font has them.
@@ -131,7 +133,7 @@ std::string withControlsShown(const std::string& text) {
 
 // Replaces what no font can show, judged on the text laid out in one line so that no
 // character is hidden by an ellipsis.
-void showMissingCharacters(PangoLayout* layout, const std::string& text) {
+void showMissingCharacters(PangoLayout* layout, const std::string& text, bool breaks) {
     if (pango_layout_get_unknown_glyphs_count(layout) == 0) return;
     const int width = pango_layout_get_width(layout);
     const int height = pango_layout_get_height(layout);
@@ -142,11 +144,13 @@ void showMissingCharacters(PangoLayout* layout, const std::string& text) {
     pango_layout_set_width(layout, width);
     pango_layout_set_height(layout, height);
     pango_layout_set_ellipsize(layout, ellipsize);
-    if (!unknown.empty()) setText(layout, withCodePoints(text, unknown));
+    if (!unknown.empty()) setText(layout, withCodePoints(text, unknown), breaks);
 }
 
+// breaks: whether the layout is asked where its lines may break; always where it wraps.
 PangoLayout* makeLayout(PangoContext* context, const std::string& text, const TextStyle& style,
-                        double wrapWidth) {
+                        double wrapWidth, bool breaks = false) {
+    breaks = breaks || wrapWidth > 0;
     PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, style.mono ? "DejaVu Sans Mono" : "DejaVu Sans");
@@ -165,8 +169,8 @@ PangoLayout* makeLayout(PangoContext* context, const std::string& text, const Te
         }
     }
     const std::string shown = withControlsShown(text);
-    setText(layout, shown);
-    showMissingCharacters(layout, shown);
+    setText(layout, shown, breaks);
+    showMissingCharacters(layout, shown, breaks);
     return layout;
 }
 
@@ -233,7 +237,9 @@ bool fitsUnbroken(PangoLayout* layout, double wrapWidth) {
     return width < static_cast<int>(wrapWidth * PANGO_SCALE);
 }
 
-// Whether the layout's text has no place inside it where a line may break.
+// Whether the layout's text has no place inside it where a line may break. A layout set
+// without the attributes that forbid breaks tells only where there are none at all; where
+// it has one, the answer is left to a layout with them.
 bool unbreakable(PangoLayout* layout) {
     int count = 0;
     const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
@@ -386,7 +392,7 @@ double unbreakableWidth(cairo_t* cr, const std::string& text, const TextStyle& s
             return width;
         }
     }
-    PangoLayout* layout = makeLayout(context, text, words, 0);
+    PangoLayout* layout = makeLayout(context, text, words, 0, true);
     pango_layout_set_width(layout, 1);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     const double width = sizeOf(layout).width;
