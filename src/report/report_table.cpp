@@ -190,15 +190,47 @@ double rowHeight(PageFlow& flow, const std::vector<CellSetting>& settings) {
     return height + 2 * kPad;
 }
 
-void drawRow(PageFlow& flow, const Columns& layout, const std::vector<CellSetting>& settings,
-             double height, double shade) {
-    cairo_t* cr = flow.cr();
-    const double right = flow.left() + flow.width();
-    if (shade < 1) {
-        cairo_set_source_rgb(cr, shade, shade, shade);
-        cairo_rectangle(cr, flow.left(), flow.y(), flow.width(), height);
+// The rules under the rows, stroked together as one path: a rule and the texts beside it
+// never meet, so it may follow them; what covers half of a rule, the shading of the row
+// under it, and the end of the page come only after the rules before them are stroked.
+class RowRules {
+public:
+    explicit RowRules(PageFlow& flow) : flow_(flow) {}
+    RowRules(const RowRules&) = delete;
+    RowRules& operator=(const RowRules&) = delete;
+    ~RowRules() { stroke(); }
+
+    void add(double y) { ys_.push_back(y); }
+    void stroke() {
+        if (ys_.empty()) return;
+        cairo_t* cr = flow_.cr();
+        cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        cairo_set_line_width(cr, 0.4);
+        for (double y : ys_) {
+            cairo_move_to(cr, flow_.left(), y);
+            cairo_line_to(cr, flow_.left() + flow_.width(), y);
+        }
+        cairo_stroke(cr);
+        ys_.clear();
+    }
+    // A shaded area from flow's y down by height, over the rule above it.
+    void shade(double height, double r, double g, double b) {
+        stroke();
+        cairo_t* cr = flow_.cr();
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_rectangle(cr, flow_.left(), flow_.y(), flow_.width(), height);
         cairo_fill(cr);
     }
+
+private:
+    PageFlow& flow_;
+    std::vector<double> ys_;
+};
+
+void drawRow(PageFlow& flow, const Columns& layout, const std::vector<CellSetting>& settings,
+             double height, double shade, RowRules& rules) {
+    cairo_t* cr = flow.cr();
+    if (shade < 1) rules.shade(height, shade, shade, shade);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const CellSetting& s = settings[i];
@@ -210,11 +242,7 @@ void drawRow(PageFlow& flow, const Columns& layout, const std::vector<CellSettin
                       TextAnchor::topRight);
         }
     }
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-    cairo_set_line_width(cr, 0.4);
-    cairo_move_to(cr, flow.left(), flow.y() + height);
-    cairo_line_to(cr, right, flow.y() + height);
-    cairo_stroke(cr);
+    rules.add(flow.y() + height);
 }
 
 }  // namespace
@@ -238,8 +266,9 @@ void drawTable(PageFlow& flow, const std::vector<TableColumn>& columns,
     const std::vector<CellSetting> headings = settingsOf(flow, layout, columns, {}, bold, true);
     const double headHeight = rowHeight(flow, headings);
 
+    RowRules rules(flow);
     auto head = [&] {
-        if (flow.drawing()) drawRow(flow, layout, headings, headHeight, 0.88);
+        if (flow.drawing()) drawRow(flow, layout, headings, headHeight, 0.88, rules);
         flow.skip(headHeight);
     };
     bool headed = false;
@@ -248,16 +277,14 @@ void drawTable(PageFlow& flow, const std::vector<TableColumn>& columns,
             settingsOf(flow, layout, columns, row.cells, row.over ? bold : plain, false);
         const double height = rowHeight(flow, settings);
         const int page = flow.pages();
-        flow.need((headed ? 0 : headHeight) + height);
+        const double needed = (headed ? 0 : headHeight) + height;
+        if (flow.drawing() && needed > flow.room()) rules.stroke();  // the page may end here
+        flow.need(needed);
         if (!headed || flow.pages() != page) head();
         headed = true;
         if (flow.drawing()) {
-            if (row.over) {
-                cairo_set_source_rgb(flow.cr(), 1.0, 0.82, 0.82);
-                cairo_rectangle(flow.cr(), flow.left(), flow.y(), flow.width(), height);
-                cairo_fill(flow.cr());
-            }
-            drawRow(flow, layout, settings, height, 1);
+            if (row.over) rules.shade(height, 1.0, 0.82, 0.82);
+            drawRow(flow, layout, settings, height, 1, rules);
         }
         flow.skip(height);
     }
