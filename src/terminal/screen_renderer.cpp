@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/cursor_motion.h"
 
 namespace veldran {
@@ -120,6 +124,18 @@ ScreenRenderer::ScreenRenderer(TerminalTraits traits)
     blanksAreSpaceAndNul_ = true;
     for (int ch = 0; ch < 256; ++ch)
         blanksAreSpaceAndNul_ = blanksAreSpaceAndNul_ && blankGlyphs_[ch] == (ch == 0 || ch == ' ');
+    bool distinct = true;
+    bool spaceAndNul = glyphIds_[' '] == 0;
+    for (int ch = 0; ch < 256; ++ch) {
+        distinct = distinct && glyphIds_[ch] == ch;
+        spaceAndNul = spaceAndNul && glyphIds_[ch] == (ch == ' ' ? 0 : ch);
+    }
+    plainGlyphs_ = true;
+    for (int ch = 32; ch < 127; ++ch)
+        plainGlyphs_ = plainGlyphs_ && glyphs_[ch] == std::string(1, static_cast<char>(ch));
+    sharedGlyphs_ = distinct      ? SharedGlyphs::none
+                    : spaceAndNul ? SharedGlyphs::spaceAndNul
+                                  : SharedGlyphs::others;
     for (int ch = 0; ch < 256; ++ch) {
         const std::string& glyph = glyphs_[ch];
         if (glyph.size() > GlyphSlot::kBytes) glyphsInSlots_ = false;
@@ -217,25 +233,177 @@ std::string ScreenRenderer::setup() {
     return out;
 }
 
-// The first column from `from` to `to` whose cell looks different from what is shown, or
-// `to` + 1. Cells of the very same bytes are passed four at a time.
-int ScreenRenderer::nextDifference(const ScreenRow& wanted, int row, int from, int to) const {
-    if (!shown_.known[row - 1]) return from;
-    const ScreenCell* shown = shown_.rows[row - 1].data() - 1;
-    const ScreenCell* cells = wanted.data() - 1;
-    int c = from;
-    if constexpr (kCellsInWords) {
-        for (; c + 3 <= to; c += 4) {
-            const std::uint64_t apart = anyBitOfCell(fourCells(shown + c) ^ fourCells(cells + c));
-            if (apart == 0) continue;
-            // From the first cell of other bytes on, which mostly looks different too.
-            for (int k = c + firstCellOf(apart); k < c + 4; ++k)
-                if (!(shown[k] == cells[k]) && looksDifferent(shown[k], cells[k])) return k;
+int ScreenRenderer::RowDiff::count(int from, int to) const {
+    int count = 0;
+    for (int at = from - 1; at < to;) {
+        const int word = at >> 6;
+        const int end = std::min(to, (word + 1) * 64);
+        const int length = end - at;
+        const std::uint64_t run =
+            length == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << length) - 1);
+        count += std::popcount(bits[static_cast<std::size_t>(word)] & (run << (at & 63)));
+        at = end;
+    }
+    return count;
+}
+
+int ScreenRenderer::RowDiff::last(int from, int to) const {
+    for (int at = to - 1; at >= from - 1;) {
+        const std::uint64_t below = bits[static_cast<std::size_t>(at >> 6)] << (63 - (at & 63));
+        if (below != 0) return std::max(at - std::countl_zero(below), from - 2) + 1;
+        at = (at & ~63) - 1;
+    }
+    return from - 1;
+}
+
+void ScreenRenderer::RowDiff::clear(int from, int to) {
+    for (int at = from - 1; at < to;) {
+        const int word = at >> 6;
+        const int end = std::min(to, (word + 1) * 64);  // after the last of this word
+        const int count = end - at;
+        const std::uint64_t run =
+            count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1);
+        bits[static_cast<std::size_t>(word)] &= ~(run << (at & 63));
+        at = end;
+    }
+}
+
+void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
+    static_assert(kScreenColumns == 80);
+    const bool known = shown_.known[row - 1];
+    const ScreenCell* shown = shown_.rows[row - 1].data();
+    const ScreenCell* cells = wanted.data();
+    std::array<std::uint64_t, 2> apart{};       // in their visible attributes
+    std::array<std::uint64_t, 2> codesApart{};  // in their codes alone
+    std::array<std::uint64_t, 2> blanks{};
+    std::array<std::uint64_t, 2> newAttrs{};
+    std::array<std::uint64_t, 2> plain{};
+#if defined(__SSE2__)
+    const __m128i attrBits = _mm_set1_epi16(static_cast<short>(visibleBits_ << 8));
+    const __m128i codeBits = _mm_set1_epi16(0x00FF);
+    const __m128i notBlank = _mm_set1_epi16(0x00DF);
+    const __m128i notErasable = _mm_set1_epi16(static_cast<short>(0x80DF));
+    const __m128i belowPlain = _mm_set1_epi16(32);
+    const __m128i abovePlain = _mm_set1_epi16(127);
+    const __m128i zero = _mm_setzero_si128();
+    const bool spaceAndNul = sharedGlyphs_ == SharedGlyphs::spaceAndNul;
+    // Sixteen cells at a time: each compare gives a 0xFFFF lane per cell, two of them
+    // packed give a byte per cell, and those a bit each.
+    const auto bitsOf = [](__m128i low, __m128i high) {
+        return static_cast<std::uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))));
+    };
+    const auto load = [](const ScreenCell* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    const auto sameIn = [&](__m128i a, __m128i b, __m128i bits) {
+        return _mm_cmpeq_epi16(_mm_and_si128(_mm_xor_si128(a, b), bits), zero);
+    };
+    const auto plainIn = [&](__m128i w) {
+        const __m128i code = _mm_and_si128(w, codeBits);
+        return _mm_andnot_si128(_mm_cmplt_epi16(code, belowPlain),
+                                _mm_cmplt_epi16(code, abovePlain));
+    };
+    const auto codesIn = [&](__m128i s, __m128i w, __m128i sameAttr) {
+        __m128i sameCode = sameIn(s, w, codeBits);
+        // Codes 0 and 32 show the same blank.
+        if (spaceAndNul) {
+            const __m128i bothBlank = _mm_and_si128(_mm_or_si128(s, w), notBlank);
+            sameCode = _mm_or_si128(sameCode, _mm_cmpeq_epi16(bothBlank, zero));
+        }
+        return _mm_andnot_si128(sameCode, sameAttr);
+    };
+    for (int c = 0; c < kScreenColumns; c += 16) {
+        const __m128i w0 = load(cells + c);
+        const __m128i w1 = load(cells + c + 8);
+        const __m128i before0 = c == 0 ? _mm_slli_si128(w0, 2) : load(cells + c - 1);
+        const __m128i before1 = load(cells + c + 7);
+        const auto word = static_cast<std::size_t>(c >> 6);
+        const int shift = c & 63;
+        blanks[word] |= bitsOf(_mm_cmpeq_epi16(_mm_and_si128(w0, notErasable), zero),
+                               _mm_cmpeq_epi16(_mm_and_si128(w1, notErasable), zero))
+                        << shift;
+        newAttrs[word] |=
+            (~bitsOf(sameIn(w0, before0, attrBits), sameIn(w1, before1, attrBits)) & 0xFFFF)
+            << shift;
+        plain[word] |= bitsOf(plainIn(w0), plainIn(w1)) << shift;
+        if (!known) continue;
+        const __m128i s0 = load(shown + c);
+        const __m128i s1 = load(shown + c + 8);
+        const __m128i sameAttr0 = sameIn(s0, w0, attrBits);
+        const __m128i sameAttr1 = sameIn(s1, w1, attrBits);
+        apart[word] |= (~bitsOf(sameAttr0, sameAttr1) & 0xFFFF) << shift;
+        codesApart[word] |= bitsOf(codesIn(s0, w0, sameAttr0), codesIn(s1, w1, sameAttr1)) << shift;
+    }
+    // A blank is then a cell whose code has no bit but 32's and whose attribute no blink.
+    const bool blanksFound = blanksAreSpaceAndNul_;
+#else
+    const bool blanksFound = false;
+    for (int c = 0; c < kScreenColumns; ++c) {
+        const ScreenCell w = cells[c];
+        const auto word = static_cast<std::size_t>(c >> 6);
+        const auto bit = std::uint64_t{1} << (c & 63);
+        if (c == 0 || ((w.attr ^ cells[c - 1].attr) & visibleBits_) != 0) newAttrs[word] |= bit;
+        if (w.ch >= 32 && w.ch < 127) plain[word] |= bit;
+        if (!known) continue;
+        const ScreenCell s = shown[c];
+        if (((s.attr ^ w.attr) & visibleBits_) != 0) {
+            apart[word] |= bit;
+        } else if (s.ch != w.ch &&
+                   !(sharedGlyphs_ == SharedGlyphs::spaceAndNul && ((s.ch | w.ch) & 0xDF) == 0)) {
+            codesApart[word] |= bit;
         }
     }
-    for (; c <= to; ++c)
-        if (!(shown[c] == cells[c]) && looksDifferent(shown[c], cells[c])) return c;
-    return to + 1;
+#endif
+    newAttrs[0] |= 1;
+    if (!plainGlyphs_) plain = {};
+    if (!blanksFound) {
+        blanks = {};
+        for (int c = 0; c < kScreenColumns; ++c)
+            if (erasable(cells[c]))
+                blanks[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+    }
+    if (!known) {
+        apart = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    } else {
+        for (std::size_t word = 0; word < 2; ++word) {
+            if (sharedGlyphs_ != SharedGlyphs::others) {
+                apart[word] |= codesApart[word];
+                continue;
+            }
+            // Where other codes share glyphs, each cell of other codes is looked up.
+            for (std::uint64_t left = codesApart[word]; left != 0; left &= left - 1) {
+                const auto c = static_cast<std::size_t>(std::countr_zero(left)) + 64 * word;
+                if (glyphIds_[shown[c].ch] != glyphIds_[cells[c].ch]) apart[word] |= left & -left;
+            }
+        }
+    }
+    constexpr std::uint64_t kLastWord = (std::uint64_t{1} << (kScreenColumns - 64)) - 1;
+    apart[1] &= kLastWord;
+    blanks[1] &= kLastWord;
+    newAttrs[1] &= kLastWord;
+    plain[1] &= kLastWord;
+    look_.changed.bits = apart;
+    look_.blank.bits = blanks;
+    look_.newAttr.bits = newAttrs;
+    look_.plainGlyph.bits = plain;
+}
+
+int ScreenRenderer::changedGlyphsEnd(int from, int to) const {
+    if (from > to) return to + 1;
+    // Column `from` and on: a cell not changed, a blank, or a new attribute ends it.
+    std::array<std::uint64_t, 2> ends{};
+    for (std::size_t w = 0; w < 2; ++w)
+        ends[w] = ~look_.changed.bits[w] | look_.blank.bits[w] | look_.newAttr.bits[w];
+    return RowDiff::nextOf(ends, from, to);
+}
+
+std::size_t ScreenRenderer::glyphBytes(const ScreenRow& wanted, int from, int to) const {
+    if (look_.plainGlyph.nextClear(from, to) > to) return static_cast<std::size_t>(to - from + 1);
+    std::size_t bytes = 0;
+    for (int c = from; c <= to; ++c)
+        bytes += glyphSlots_[wanted[c - 1].ch].size;
+    return bytes;
 }
 
 // How many viewport cells need drawing if the terminal first scrolls by `scrolls` rows.
@@ -342,6 +510,14 @@ ScreenRenderer::Blank ScreenRenderer::commonBlank(const TextScreen& screen) {
         tally(r, -1);
         tallied = screen.row(r);
         tally(r, +1);
+        // The cells no erase shows follow from the same count, where it was made at once.
+        const RowBlanks& kept = blanks_.byRow[r - 1];
+        if (kept.attrs == kMixedBlanks) continue;
+        unerasable_.rows[r - 1] = tallied;
+        int& cells = unerasable_.byRow[r - 1];
+        unerasable_.cells -= cells;
+        cells = kScreenColumns - kept.count[0] - kept.count[1];
+        unerasable_.cells += cells;
     }
     const auto blanks = blanks_.counts.begin();
     const auto most = std::max_element(blanks, blanks_.counts.end());
@@ -386,6 +562,23 @@ constexpr std::uint64_t kNotBlank = inEveryCell(0x80DF);
 
 // How many of a row's cells an erase shows.
 int ScreenRenderer::blanksIn(const ScreenRow& row) const {
+#if defined(__SSE2__)
+    if (blanksAreSpaceAndNul_) {
+        // Sixteen cells at a time, a bit for each blank.
+        const __m128i notErasable = _mm_set1_epi16(static_cast<short>(0x80DF));
+        const __m128i zero = _mm_setzero_si128();
+        int blanks = 0;
+        for (std::size_t c = 0; c < kScreenColumns; c += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + c));
+            const __m128i high =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + c + 8));
+            blanks += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(low, notErasable), zero),
+                                _mm_cmpeq_epi16(_mm_and_si128(high, notErasable), zero)))));
+        }
+        return blanks;
+    }
+#endif
     if (kCellsInWords && blanksAreSpaceAndNul_) {
         int blanks = 0;
         for (std::size_t c = 0; c < kScreenColumns; c += 4)
@@ -466,24 +659,16 @@ std::size_t ScreenRenderer::drawnAtLeast(const TextScreen& screen, std::size_t l
             attribute(cell.attr);
             if (!erasable(cell)) {
                 // The changed glyphs that follow in the same attribute, counted in one go.
-                do {
-                    bytes += glyphSlots_[wanted[c - 1].ch].size;
-                    ++c;
-                } while (c <= to && (wanted[c - 1].attr & visibleBits_) == sgr &&
-                         !erasable(wanted[c - 1]) && differs(wanted, row, c));
+                const int end = std::max(changedGlyphsEnd(c + 1, to), c + 1);
+                bytes += glyphBytes(wanted, c, end - 1);
+                c = end;
                 adjacent = true;
                 continue;
             }
             // The blank run drawBlankRun takes from here, counted in one pass.
-            const int attr = cell.attr & visibleBits_;
-            int blanks = 1;
-            int end = c;
-            bool lastChanged = true;
-            while (end < to && erasable(wanted[end]) && (wanted[end].attr & visibleBits_) == attr) {
-                ++end;
-                lastChanged = differs(wanted, row, end);
-                blanks += lastChanged ? 1 : 0;
-            }
+            const int end = blankRunEnd(wanted, c, to);
+            const int blanks = 1 + look_.changed.count(c + 1, end);
+            const bool lastChanged = end == c || differs(wanted, row, end);
             bytes += static_cast<std::size_t>(std::min(blanks, 3));
             adjacent = lastChanged;
             c = end + 1;
@@ -492,10 +677,12 @@ std::size_t ScreenRenderer::drawnAtLeast(const TextScreen& screen, std::size_t l
     const CursorPos cursor = shownCursor(screen.getCursor());
     for (int r = 1; r <= drawnRows() && bytes <= limit; ++r) {
         if (r == cursor.row || unchanged(screen.row(r), r)) continue;
+        lookAt(screen.row(r), r);
         span(screen.row(r), r, 1, drawnColumns());
     }
     if (bytes <= limit && cursor.row <= drawnRows() &&
         !unchanged(screen.row(cursor.row), cursor.row)) {
+        lookAt(screen.row(cursor.row), cursor.row);
         const int split = std::min(cursor.column, drawnColumns() + 1);
         span(screen.row(cursor.row), cursor.row, split, drawnColumns());
         span(screen.row(cursor.row), cursor.row, 1, split - 1);
@@ -528,8 +715,8 @@ std::string ScreenRenderer::clearedFrame(const TextScreen& screen, int attr) {
     out.reserve(kTrialBytes);
     setAttribute(attribute, out);
     out += kEraseDisplay;
-    for (ScreenRow& row : shown_.rows)
-        row.fill(ScreenCell{' ', attribute});
+    shown_.rows[0].fill(ScreenCell{' ', attribute});
+    std::fill(shown_.rows.begin() + 1, shown_.rows.end(), shown_.rows[0]);
     shown_.known.fill(true);
     drawRows(screen, out);
     return out;
@@ -541,10 +728,12 @@ void ScreenRenderer::drawRows(const TextScreen& screen, std::string& out) {
     const CursorPos cursor = shownCursor(screen.getCursor());
     for (int r = 1; r <= drawnRows(); ++r) {
         if (r == cursor.row || unchanged(screen.row(r), r)) continue;
+        lookAt(screen.row(r), r);
         drawSpan(screen.row(r), r, 1, drawnColumns(), out);
         shown_.known[r - 1] = true;
     }
     if (cursor.row > drawnRows() || unchanged(screen.row(cursor.row), cursor.row)) return;
+    lookAt(screen.row(cursor.row), cursor.row);
     const int split = std::min(cursor.column, drawnColumns() + 1);
     drawSpan(screen.row(cursor.row), cursor.row, split, drawnColumns(), out);
     drawSpan(screen.row(cursor.row), cursor.row, 1, split - 1, out);
@@ -580,54 +769,67 @@ int ScreenRenderer::writeStretch(const ScreenRow& wanted, int row, int from, int
     // Glyphs gather here between attribute changes, each copied whole from its slot.
     Gathered gathered;
     char* next = gathered.data();
-    const ScreenCell* cell = wanted.data() + (from - 1);
-    const ScreenCell* const last = wanted.data() + (to - 1);
-    ScreenCell* shown = shown_.rows[row - 1].data() + (from - 1);
-    const bool known = shown_.known[row - 1];
     const std::uint8_t visible = visibleBits_;
     const bool blankWrittenAsItStands = glyphSlots_[' '].size <= kEraseLineEnd.size();
-    const GlyphSlot* const slots = glyphSlots_.data();
-    int sgr = shown_.pen.sgr;
+    int at = from;  // the next cell to write
     for (;;) {
-        const ScreenCell here = *cell;
-        if ((here.attr & visible) != sgr) {
-            next = changeGatheredAttribute(gathered, next, here.attr, out);
-            sgr = here.attr & visible;
-        }
-        std::memcpy(next, slots[here.ch].bytes.data(), GlyphSlot::kBytes);
-        next += slots[here.ch].size;
-        *shown = here;
-        ++cell;
-        ++shown;
-        if (cell > last) break;
-        const ScreenCell following = *cell;
-        if (!known || (!(*shown == following) && looksDifferent(*shown, following))) {
+        // The cell at `at` and the changed cells no erase shows that follow it.
+        const int end = std::max(changedGlyphsEnd(at + 1, to), at + 1);
+        next = gatherChanged(gathered, next, wanted, at, end - 1, out);
+        at = end;
+        if (at > to) break;
+        const ScreenCell following = wanted[at - 1];
+        if (differs(wanted, row, at)) {
+            // A changed blank, or a cell in a new attribute.
             if (!erasable(following)) continue;
             // A lone blank that drawBlankRun would write where the cursor stands goes along:
             // mostly the blank before a word, the run ending with it.
-            if (!blankWrittenAsItStands || (following.attr & visible) != sgr) break;
-            if (cell == last) continue;
-            const ScreenCell after = cell[1];
+            if (!blankWrittenAsItStands || (following.attr & visible) != shown_.pen.sgr) break;
+            if (at == to) continue;
+            const ScreenCell after = wanted[at];
             if (!erasable(after) || ((after.attr ^ following.attr) & visible) != 0) continue;
-            if (loneBlankWrittenAsItStands(wanted, row, static_cast<int>(cell - wanted.data()) + 1,
-                                           to))
-                continue;
+            if (loneBlankWrittenAsItStands(wanted, row, at, to)) continue;
             break;
         }
         // Cells shown already before the next change: the move there would write them again
         // where that is shorter (always, for a blank between two words).
-        const int at = static_cast<int>(cell - wanted.data()) + 1;
         const std::size_t gap = gapRewrittenSize(wanted, row, at, to);
         if (gap == 0) break;
-        next = gatherSame(next, cell, gap);
-        cell += gap;
-        shown += gap;
+        next = gatherSame(next, wanted.data() + (at - 1), gap);
+        at += static_cast<int>(gap);
     }
-    const int end = static_cast<int>(cell - wanted.data()) + 1;  // after the last one written
+    std::copy(wanted.begin() + (from - 1), wanted.begin() + (at - 1),
+              shown_.rows[row - 1].begin() + (from - 1));
+    shownAsWanted(row, from, at - 1);
     out.append(gathered.data(), static_cast<std::size_t>(next - gathered.data()));
     // Autowrap is off: in the terminal's last column the cursor stays put.
-    shown_.pen.at = CursorPos{row, std::min(end, traits_.columns)};
-    return end - 1;
+    shown_.pen.at = CursorPos{row, std::min(at, traits_.columns)};
+    return at - 1;
+}
+
+char* ScreenRenderer::gatherChanged(Gathered& gathered, char* next, const ScreenRow& wanted,
+                                    int from, int to, std::string& out) {
+    const GlyphSlot* const slots = glyphSlots_.data();
+    for (int c = from; c <= to;) {
+        // One attribute from `c` to `last`.
+        const int last = look_.newAttr.next(c + 1, to) - 1;
+        const std::uint8_t attr = wanted[c - 1].attr;
+        if ((attr & visibleBits_) != shown_.pen.sgr)
+            next = changeGatheredAttribute(gathered, next, attr, out);
+        const ScreenCell* cell = wanted.data() + (c - 1);
+        const ScreenCell* const end = wanted.data() + last;
+        if (look_.plainGlyph.nextClear(c, last) > last) {
+            for (; cell != end; ++cell)
+                *next++ = static_cast<char>(cell->ch);
+        } else {
+            for (; cell != end; ++cell) {
+                std::memcpy(next, slots[cell->ch].bytes.data(), GlyphSlot::kBytes);
+                next += slots[cell->ch].size;
+            }
+        }
+        c = last + 1;
+    }
+    return next;
 }
 
 // What is gathered goes out, then the change to `attr`; where to gather next.
@@ -677,6 +879,7 @@ int ScreenRenderer::writeStretchCellByCell(const ScreenRow& wanted, int row, int
     } while (end <= to && differs(wanted, row, end) && !erasable(wanted[end - 1]));
     std::copy(wanted.begin() + (from - 1), wanted.begin() + (end - 1),
               shown_.rows[row - 1].begin() + (from - 1));
+    shownAsWanted(row, from, end - 1);
     shown_.pen.at = CursorPos{row, std::min(end, traits_.columns)};
     return end - 1;
 }
@@ -733,28 +936,17 @@ int ScreenRenderer::drawBlankRun(const ScreenRow& wanted, int row, int from, int
     }
     std::copy(wanted.begin() + (from - 1), wanted.begin() + last,
               shown_.rows[row - 1].begin() + (from - 1));
+    shownAsWanted(row, from, last);
     return last;
 }
 
 // The last column of the blank run from `from` that drawing must reach: the run to the edge
 // of the terminal whole (an erase takes it all), otherwise up to its last changed cell.
-int ScreenRenderer::blankRunLast(const ScreenRow& wanted, int row, int from, int to) const {
+int ScreenRenderer::blankRunLast(const ScreenRow& wanted, int /*row*/, int from, int to) const {
     int last = blankRunEnd(wanted, from, to);
     const bool toEdge = last == drawnColumns() && traits_.columns <= kScreenColumns;
-    if (toEdge || !shown_.known[row - 1]) return last;
-    const ScreenCell* shown = shown_.rows[row - 1].data() - 1;
-    const ScreenCell* cells = wanted.data() - 1;
-    while (last > from) {
-        // Four cells of the very same bytes as shown are passed at once.
-        if (kCellsInWords && last - 3 > from &&
-            fourCells(shown + last - 3) == fourCells(cells + last - 3)) {
-            last -= 4;
-            continue;
-        }
-        if (differs(wanted, row, last)) break;
-        --last;
-    }
-    return last;
+    if (toEdge) return last;
+    return std::max(look_.changed.last(from + 1, last), from);
 }
 
 // Whether drawBlankRun would take the blank at `at` alone and write it where the cursor
@@ -780,32 +972,19 @@ bool ScreenRenderer::writtenAsItStands(const ScreenCell& blank) const {
 }
 
 // The last column, up to `to`, of the blanks in one attribute that start at `from`.
-int ScreenRenderer::blankRunEnd(const ScreenRow& wanted, int from, int to) const {
-    const int attr = wanted[from - 1].attr & visibleBits_;
-    int end = from;
-    if constexpr (kCellsInWords) {
-        // A cell goes on with the run when its code has no bit but 32's and its visible
-        // attribute (blink included, which is never on here) is the run's.
-        if (blanksAreSpaceAndNul_) {
-            const std::uint64_t same = inEveryCell(static_cast<std::uint16_t>(attr << 8));
-            const std::uint64_t looked =
-                inEveryCell(static_cast<std::uint16_t>(visibleBits_ << 8 | 0xDF));
-            for (; end + 4 <= to; end += 4) {
-                const std::uint64_t other =
-                    anyBitOfCell((fourCells(wanted.data() + end) ^ same) & looked);
-                if (other != 0) return end + firstCellOf(other);
-            }
-        }
-    }
-    while (end < to && erasable(wanted[end]) && (wanted[end].attr & visibleBits_) == attr)
-        ++end;
-    return end;
+int ScreenRenderer::blankRunEnd(const ScreenRow& /*wanted*/, int from, int to) const {
+    if (from >= to) return from;
+    std::array<std::uint64_t, 2> ends{};
+    for (std::size_t w = 0; w < 2; ++w)
+        ends[w] = ~look_.blank.bits[w] | look_.newAttr.bits[w];
+    return RowDiff::nextOf(ends, from + 1, to) - 1;
 }
 
 void ScreenRenderer::writeCell(int row, int column, const ScreenCell& cell, std::string& out) {
     setAttribute(cell.attr, out);
     appendGlyph(cell.ch, out);
     shown_.rows[row - 1][column - 1] = cell;
+    shownAsWanted(row, column, column);
     // Autowrap is off: in the terminal's last column the cursor stays put.
     shown_.pen.at = CursorPos{row, std::min(column + 1, traits_.columns)};
 }

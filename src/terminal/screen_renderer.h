@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,13 +98,59 @@ private:
         return ((shown.attr ^ wanted.attr) & visibleBits_) != 0 ||
                glyphIds_[shown.ch] != glyphIds_[wanted.ch];
     }
-    bool differs(const ScreenRow& wanted, int row, int column) const {
-        if (!shown_.known[row - 1]) return true;
-        const ScreenCell& shown = shown_.rows[row - 1][column - 1];
-        // Most cells are the very same bytes: that settles it without a look at the colours.
-        return !(shown == wanted[column - 1]) && looksDifferent(shown, wanted[column - 1]);
+    // A set of one row's columns: bit c - 1 for column c.
+    struct RowDiff {
+        std::array<std::uint64_t, 2> bits{};
+        bool test(int column) const {
+            const int at = column - 1;
+            return ((bits[static_cast<std::size_t>(at >> 6)] >> (at & 63)) & 1) != 0;
+        }
+        bool any() const { return (bits[0] | bits[1]) != 0; }
+        // The first column from `from` to `to` with its bit set, or `to` + 1.
+        int next(int from, int to) const { return nextOf(bits, from, to); }
+        // The first column from `from` to `to` with its bit clear, or `to` + 1.
+        int nextClear(int from, int to) const { return nextOf({~bits[0], ~bits[1]}, from, to); }
+        static int nextOf(const std::array<std::uint64_t, 2>& bits, int from, int to) {
+            int at = from - 1;
+            if (at < 64) {
+                const std::uint64_t left = bits[0] >> at;
+                if (left != 0) return std::min(at + std::countr_zero(left), to) + 1;
+                at = 64;
+            }
+            if (at >= to) return to + 1;
+            const std::uint64_t left = bits[1] >> (at - 64);
+            return left != 0 ? std::min(at + std::countr_zero(left), to) + 1 : to + 1;
+        }
+        int count(int from, int to) const;
+        // The last column from `from` to `to` with its bit set, or `from` - 1.
+        int last(int from, int to) const;
+        void clear(int from, int to);
+    };
+    // What drawing one row needs to know of its cells, found sixteen at a time.
+    struct RowLook {
+        RowDiff changed;     // they look different from what is shown
+        RowDiff blank;       // an erase shows them
+        RowDiff newAttr;     // their visible attribute is not that of the cell before
+        RowDiff plainGlyph;  // their glyph is their code, one byte
+    };
+    // Looks at one row: what differs() and the rest then answer for that row, until it is
+    // drawn or another is looked at.
+    void lookAt(const ScreenRow& wanted, int row) const;
+    // The row's cells from `from` to `to` are now shown as wanted.
+    void shownAsWanted(int row, int from, int to) const {
+        if (shown_.known[row - 1]) look_.changed.clear(from, to);
     }
-    int nextDifference(const ScreenRow& wanted, int row, int from, int to) const;
+    bool differs(const ScreenRow& /*wanted*/, int /*row*/, int column) const {
+        return look_.changed.test(column);
+    }
+    int nextDifference(const ScreenRow& /*wanted*/, int /*row*/, int from, int to) const {
+        return look_.changed.next(from, to);
+    }
+    // After `from`, the first column up to `to` that is no longer a changed cell no erase
+    // shows in the same visible attribute, or `to` + 1.
+    int changedGlyphsEnd(int from, int to) const;
+    // The bytes of the glyphs from `from` to `to`.
+    std::size_t glyphBytes(const ScreenRow& wanted, int from, int to) const;
     // A blank that an erase shows exactly: erased cells never blink.
     bool erasable(const ScreenCell& cell) const {
         return blankGlyphs_[cell.ch] && (cell.attr & kBlinkBit) == 0;
@@ -180,6 +228,10 @@ private:
                                                     std::uint8_t attr, std::string& out);
     [[gnu::noinline]] char* gatherSame(char* next, const ScreenCell* cells,
                                        std::size_t count) const;
+    // The changed glyphs from `from` to `to`, each attribute change made where it is due;
+    // where to gather next.
+    char* gatherChanged(Gathered& gathered, char* next, const ScreenRow& wanted, int from, int to,
+                        std::string& out);
 
     TerminalTraits traits_;
     GlyphTable glyphs_;
@@ -213,6 +265,12 @@ private:
         std::string bytes;
     };
     mutable std::array<SgrEntry, 64> sgrCache_{};
+    // Which codes share a glyph: none, codes 0 and 32 alone, or others (looked up in
+    // glyphIds_ cell by cell).
+    enum class SharedGlyphs { none, spaceAndNul, others };
+    SharedGlyphs sharedGlyphs_ = SharedGlyphs::others;
+    bool plainGlyphs_ = false;  // codes 32 to 126 show as themselves, one byte each
+    mutable RowLook look_;      // of the row last looked at
 };
 
 }  // namespace veldran

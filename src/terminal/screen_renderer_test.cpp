@@ -60,6 +60,12 @@ TEST(Renderer, SendsOnlyWhatChanged) {
         s.setCursor({3, 1});
         s.printText(std::string(30, 'x'));
     };
+    // Row 3 holds 80 x's.
+    const auto fullRow = [](TextScreen& s) {
+        s.setCursor({3, 1});
+        s.printText(std::string(80, 'x'));
+        s.setCursor({10, 1});
+    };
     // Every row but the last holds "ab".
     const auto rowsOfAb = [](TextScreen& s) {
         for (int row = 1; row < kScreenRows; ++row)
@@ -116,6 +122,15 @@ TEST(Renderer, SendsOnlyWhatChanged) {
         {"blanks inside a row as one erase", xs, printAt({3, 5}, std::string(20, ' '), 4),
          "\x1b[26D\x1b[41m\x1b[20X"},
         {"a few blanks written, not erased", xs, printAt({3, 5}, "  "), "\x1b[26D  "},
+        {"a run across the 64th column", none, printAt({3, 62}, "abcd"), "\x1b[3;62Habcd"},
+        {"the first and the last column of a row", none,
+         [](TextScreen& s) {
+             printAt({3, 1}, "a")(s);
+             printAt({3, 80}, "b")(s);
+         },
+         "\x1b[3Ha\x1b[78Cb"},
+        {"blanks across the 64th column as one erase", fullRow,
+         printAt({3, 55}, std::string(20, ' '), 4), "\x1b[25D\x1b[41m\x1b[20X"},
         {"a cleared screen as one erase in its colour", xs,
          [](TextScreen& s) {
              s.setBackground(1);
