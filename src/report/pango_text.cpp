@@ -189,13 +189,16 @@ void appendBytes(std::string& key, const T& value) {
 }
 
 // What tells one layout from another on the same context: every field of the style that
-// the layout depends on, then the text.
+// the layout depends on, then the text. Set in one line, a text is laid out the same
+// whatever its alignment and its most lines (which apply to a wrap width), so a value a
+// table measures and then draws right-aligned is one layout.
 void appendStyle(std::string& key, const std::string& text, const TextStyle& style,
                  double wrapWidth) {
+    const bool wraps = wrapWidth > 0;
     appendBytes(key, style.sizePt);
-    appendBytes(key, wrapWidth);
-    appendBytes(key, style.maxLines);
-    const char flags[] = {style.bold, style.mono, style.italic, style.alignRight};
+    appendBytes(key, wraps ? wrapWidth : 0);
+    appendBytes(key, wraps ? style.maxLines : 0);
+    const char flags[] = {style.bold, style.mono, style.italic, wraps && style.alignRight};
     key.append(flags, sizeof flags);
     key += text;
 }
