@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -192,6 +193,8 @@ void appendBytes(std::string& key, const T& value) {
 // the layout depends on, then the text. Set in one line, a text is laid out the same
 // whatever its alignment and its most lines (which apply to a wrap width), so a value a
 // table measures and then draws right-aligned is one layout.
+constexpr std::size_t kStyleBytes = 2 * sizeof(double) + sizeof(int) + 4;
+
 void appendStyle(std::string& key, const std::string& text, const TextStyle& style,
                  double wrapWidth) {
     const bool wraps = wrapWidth > 0;
@@ -207,20 +210,23 @@ void appendStyle(std::string& key, const std::string& text, const TextStyle& sty
 
 PangoContext* TextMeasures::contextFor(cairo_t* cr, std::string& key) {
     // The translation does not change a layout; the rest of the matrix and the kind of
-    // surface (its font options) do.
+    // surface (its font options) do. A document has a handful of these.
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    appendBytes(key, static_cast<int>(cairo_surface_get_type(cairo_get_target(cr))));
-    for (double part : {m.xx, m.yx, m.xy, m.yy})
-        appendBytes(key, part);
-    auto found = contexts_.find(key);
+    const std::array<double, 5> kind{
+        static_cast<double>(cairo_surface_get_type(cairo_get_target(cr))), m.xx, m.yx, m.xy, m.yy};
+    auto found = std::find_if(contexts_.begin(), contexts_.end(), [&](const auto& c) {
+        return std::memcmp(c.first.data(), kind.data(), sizeof kind) == 0;
+    });
     if (found == contexts_.end()) {
-        found = contexts_
-                    .emplace(key, std::shared_ptr<PangoContext>(pango_cairo_create_context(cr),
-                                                                g_object_unref))
-                    .first;
+        contexts_.emplace_back(
+            kind, std::shared_ptr<PangoContext>(pango_cairo_create_context(cr), g_object_unref));
+        found = std::prev(contexts_.end());
     }
-    return found->second.get();
+    // A context lives as long as the store: its address tells it from the others.
+    PangoContext* context = found->second.get();
+    appendBytes(key, context);
+    return context;
 }
 
 ShapedText::ShapedText(PangoLayout* layout)
@@ -263,6 +269,7 @@ ShapedText::ShapedText(cairo_t* cr, const std::string& text, const TextStyle& st
         return;
     }
     std::string key;
+    key.reserve(sizeof(PangoContext*) + kStyleBytes + text.size());
     PangoContext* context = measures->contextFor(cr, key);
     const std::size_t contextPart = key.size();
     appendStyle(key, text, style, wrapWidth);
@@ -383,6 +390,7 @@ double unbreakableWidth(cairo_t* cr, const std::string& text, const TextStyle& s
     if (measures == nullptr) {
         context = contextOf(cr);
     } else {
+        key.reserve(sizeof(PangoContext*) + kStyleBytes + text.size());
         context = measures->contextFor(cr, key);
         appendStyle(key, text, words, 0);
         const auto found = measures->unbreakableWidths_.find(key);

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,9 +48,9 @@ struct TextSize {
 // With a wrap width it breaks between words, and inside a word that is wider than the
 // line; a number and the unit after it ("4.015279E+15 V/m") are never broken apart.
 // A character that no installed font has, a control character and a bidirectional override
-// or isolate are shown as their code point, "<U+1F4E1>", "<U+202E>". On a context with a TextMeasures, a text already laid out there in the
-// same style, width and orientation is taken from it, not shaped again. Copies share the
-// layout.
+// or isolate are shown as their code point, "<U+1F4E1>", "<U+202E>". On a context with a
+// TextMeasures, a text already laid out there in the same style, width and orientation is taken
+// from it, not shaped again. Copies share the layout.
 class ShapedText {
 public:
     ShapedText(cairo_t* cr, const std::string& text, const TextStyle& style, double wrapWidth = 0);
@@ -96,7 +97,8 @@ private:
     // The context for texts drawn on cr as it stands; appends to key what tells it apart.
     PangoContext* contextFor(cairo_t* cr, std::string& key);
 
-    std::unordered_map<std::string, std::shared_ptr<PangoContext>> contexts_;
+    // Each context with the kind of surface and the matrix it serves.
+    std::vector<std::pair<std::array<double, 5>, std::shared_ptr<PangoContext>>> contexts_;
     std::unordered_map<std::string, ShapedText> shaped_;
     std::unordered_map<std::string, double> unbreakableWidths_;
 };
