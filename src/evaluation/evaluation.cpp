@@ -231,6 +231,20 @@ float valueOf(const JudgedValues& v, Quantity q, LD factor) {
     return storeFloat(v.density * factor, FaultSite::dayAverage);
 }
 
+// The ratios of a value to its limit, stored: the only steps of a check that can fault (a
+// compliance distance stays within the float range for any finite power, and an on-air share
+// is at most 1).
+struct Ratios {
+    float ratio;
+    float densityRatio;
+};
+
+Ratios ratiosOf(const LimitAt& l, float value) {
+    const float ratio = storeFloat(LD{value} / l.limit, FaultSite::limitRatio);
+    const LD r = LD{value} / l.limit;
+    return {ratio, storeFloat(l.quantity == Quantity::density ? r : r * r, FaultSite::limitRatio)};
+}
+
 LimitCheck judge(const LimitAt& l, float value, LD onAir, const Assessment& a, LD distanceFactor) {
     LimitCheck c;
     c.descriptor = l.check;
@@ -241,9 +255,9 @@ LimitCheck judge(const LimitAt& l, float value, LD onAir, const Assessment& a, L
     c.onAir = storeFloat(onAir, FaultSite::dayAverage);
     c.limit = l.limit;
     c.value = value;
-    c.ratio = storeFloat(LD{value} / l.limit, FaultSite::limitRatio);
-    const LD r = LD{value} / l.limit;
-    c.densityRatio = storeFloat(l.quantity == Quantity::density ? r : r * r, FaultSite::limitRatio);
+    const Ratios ratios = ratiosOf(l, value);
+    c.ratio = ratios.ratio;
+    c.densityRatio = ratios.densityRatio;
     c.within = value <= l.limit;
     c.complianceDistanceM =
         complianceDistanceM(a, distanceFactor, equivalentDensity(l.quantity, l.limit) / 10.0f);
@@ -253,62 +267,66 @@ LimitCheck judge(const LimitAt& l, float value, LD onAir, const Assessment& a, L
     return c;
 }
 
-// The checks of a set at one frequency into checks, nothing when the set has no limits there.
-void checksAt(LimitSet set, float f, const UsedInputs& u, const DialogueValues& dv,
-              const JudgedValues& v, std::vector<LimitCheck>& checks) {
-    thread_local std::vector<LimitAt> limits;  // kept from call to call, with its room
-    tableLimitsAt(set, f, limits);
-    checks.clear();
-    for (const LimitAt& l : limits) {
-        const Averaging averaging = l.check->averaging;
-        // The halving already sits in v; the on-air share does not.
-        const LD share = onAirShare(u, averaging, f);
-        checks.push_back(judge(l, valueOf(v, l.quantity, share), share, dv.assessment,
-                               timeFactor(u, averaging, f)));
-    }
-}
-
 // How strict a limit is at f: the density it stands for, over the share of the time it is
 // judged on. The smaller, the farther out it is met, whatever the station.
-LD strictness(const LimitCheck& k, const UsedInputs& u, float f) {
-    return equivalentDensity(k.quantity, k.limit) / timeFactor(u, k.descriptor->averaging, f);
+LD strictness(Quantity quantity, float limit, Averaging averaging, const UsedInputs& u, float f) {
+    return equivalentDensity(quantity, limit) / timeFactor(u, averaging, f);
 }
 
 // The index of the strictest check of those judged at f, -1 for none; the first of equals.
-// Its strictness goes into least.
-int strictestOf(const std::vector<LimitCheck>& checks, const UsedInputs& u, float f,
-                LD* least = nullptr) {
+int strictestOf(const std::vector<LimitCheck>& checks, const UsedInputs& u, float f) {
     int strictest = -1;
     LD strictestSoFar = 0;
     for (int i = 0; i < static_cast<int>(checks.size()); ++i) {
-        const LD here = strictness(checks[i], u, f);
+        const LimitCheck& k = checks[i];
+        const LD here = strictness(k.quantity, k.limit, k.descriptor->averaging, u, f);
         if (strictest < 0 || here < strictestSoFar) {
             strictest = i;
             strictestSoFar = here;
         }
     }
-    if (least != nullptr) *least = strictestSoFar;
     return strictest;
 }
 
 // The frequency of the smallest limits: the one whose strictest limit is strictest; the
 // first candidate of equals. The checks judged there go into `checks` when it is given.
+// The strictness needs the limits alone, so the checks are judged whole at the worst
+// frequency only; at every candidate, in order, the values and ratios are still stored as
+// the checks store them, so that a case faults wherever and however it would if every
+// candidate's checks were judged.
 float worstFrequency(LimitSet set, const UsedInputs& u, const DialogueValues& dv,
                      const JudgedValues& v, std::vector<LimitCheck>* checks = nullptr) {
     const Candidates candidates = candidateFrequencies(u, set);
     float worst = candidates.front();
     std::optional<LD> strictest;
-    thread_local std::vector<LimitCheck> here;
-    if (checks != nullptr) checks->clear();
+    // Kept from call to call, with their room.
+    thread_local std::vector<LimitAt> here;
+    thread_local std::vector<LimitAt> atWorst;
     for (const float f : candidates) {
-        checksAt(set, f, u, dv, v, here);
-        LD atHere = 0;
-        if (strictestOf(here, u, f, &atHere) < 0) continue;
-        if (!strictest || atHere < *strictest) {
+        tableLimitsAt(set, f, here);
+        std::optional<LD> atHere;
+        for (const LimitAt& l : here) {
+            const Averaging averaging = l.check->averaging;
+            // The halving already sits in v; the on-air share does not.
+            ratiosOf(l, valueOf(v, l.quantity, onAirShare(u, averaging, f)));
+            const LD s = strictness(l.quantity, l.limit, averaging, u, f);
+            if (!atHere || s < *atHere) atHere = s;
+        }
+        if (!atHere) continue;
+        if (!strictest || *atHere < *strictest) {
             strictest = atHere;
             worst = f;
-            if (checks != nullptr) std::swap(*checks, here);
+            std::swap(here, atWorst);
         }
+    }
+    if (checks == nullptr) return worst;
+    checks->clear();
+    if (!strictest) return worst;
+    for (const LimitAt& l : atWorst) {
+        const Averaging averaging = l.check->averaging;
+        const LD share = onAirShare(u, averaging, worst);
+        checks->push_back(judge(l, valueOf(v, l.quantity, share), share, dv.assessment,
+                                timeFactor(u, averaging, worst)));
     }
     return worst;
 }
@@ -423,14 +441,17 @@ void evaluateCase(const Station& station, const ConfigurationInput& in, int conf
     c.givenFrequency = f;
     c.inputs = usedInputs(in, d, f);
     // The dialogue's screens show the MPE of one frequency: a band's FCC worst case.
-    float dialogueFrequency = candidateFrequencies(c.inputs).front();
+    const float dialogueFrequency = candidateFrequencies(c.inputs).front();
     c.insignificant = runDialogueSteps(c.inputs, dialogueFrequency, c.dialogue);
     if (!c.inputs.band.empty()) {
         const JudgedValues v{c.dialogue.assessment.densityWm2, c.dialogue.assessment.eField,
                              c.dialogue.assessment.hField};
-        dialogueFrequency = worstFrequency(LimitSet::fcc, c.inputs, c.dialogue, v);
-        c.dialogue = DialogueValues{};
-        runDialogueSteps(c.inputs, dialogueFrequency, c.dialogue);
+        const float worst = worstFrequency(LimitSet::fcc, c.inputs, c.dialogue, v);
+        // The steps again where the band's worst frequency is not the one they ran at.
+        if (worst != dialogueFrequency) {
+            c.dialogue = DialogueValues{};
+            runDialogueSteps(c.inputs, worst, c.dialogue);
+        }
     }
     const Assessment& a = c.dialogue.assessment;
     // The duty factor of a mode, as the calculation applied it.
