@@ -9,7 +9,7 @@ namespace veldran {
 namespace {
 
 constexpr int kWorkingDigits = 16;
-constexpr int kSignificantForRounding = kWorkingDigits + 1;
+constexpr int kSignificantForRounding = kWorkingDigits + 1;  // digits found exactly
 constexpr int kShownDigits = 7;
 constexpr int kFixedLimit = 7;  // most digits the plain form may need on either side of the point
 
@@ -187,37 +187,29 @@ int countDigits(std::uint64_t value) {
     return count;
 }
 
-// Eight, four, two zeros at a time and then one: a float's sixteen digits end in many.
-void removeTrailingZeros(DecimalDigits& d) {
-    for (const int zeros : {8, 4, 2, 1}) {
-        const std::uint64_t unit = kPowersOfTen[zeros];
-        while (d.count > zeros && d.value % unit == 0) {
-            d.value /= unit;
-            d.count -= zeros;
-            d.exponent += zeros;
-        }
-    }
-}
-
-// Rounds to `keep` digits on the first dropped digit alone (5 or more rounds up in magnitude).
-void roundToDigits(DecimalDigits& d, int keep) {
-    if (d.count <= keep) return;
-    const std::uint64_t divisor = kPowersOfTen[d.count - 1 - keep];
-    const std::uint64_t firstDropped = d.value / divisor % 10;
-    d.value /= divisor * 10;
-    if (firstDropped >= 5) ++d.value;
-    d.exponent += d.count - keep;
-    d.count = countDigits(d.value);
-}
-
-// The sixteen-digit step: the seventeenth digit is the only one that can reach half a unit.
-DecimalDigits workingDigits(float magnitude) {
+// The digits shown, rounded in two steps as the display always rounded: the exact 17 digits
+// to 16 on the seventeenth, then those to 7 on the eighth (5 or more rounds up in magnitude),
+// trailing zeros dropped. With at least 10^16 for the 17 digits, every division below is by a
+// constant, which the compiler turns into a multiplication.
+DecimalDigits shownDigits(float magnitude) {
     const LeadingDigits leading = leadingDigits(magnitude);
-    DecimalDigits d{leading.digits, kSignificantForRounding,
-                    leading.exponent - kSignificantForRounding};
-    roundToDigits(d, kWorkingDigits);
-    removeTrailingZeros(d);
-    return d;
+    std::uint64_t sixteen = leading.digits / 10;
+    if (leading.digits % 10 >= 5) ++sixteen;  // may reach 10^16, seventeen digits
+    int exponent = leading.exponent - kWorkingDigits;
+    std::uint64_t shown = 1;
+    if (sixteen == kPowersOfTen[kWorkingDigits]) {
+        exponent += kWorkingDigits;
+    } else {
+        constexpr std::uint64_t kDropped = kPowersOfTen[kWorkingDigits - kShownDigits];
+        shown = sixteen / kDropped;
+        if (sixteen / (kDropped / 10) % 10 >= 5) ++shown;  // may reach 10^7, eight digits
+        exponent += kWorkingDigits - kShownDigits;
+    }
+    while (shown % 10 == 0) {
+        shown /= 10;
+        ++exponent;
+    }
+    return {shown, countDigits(shown), exponent};
 }
 
 void appendExponent(std::string& text, int exponent) {
@@ -229,8 +221,8 @@ void appendExponent(std::string& text, int exponent) {
 }
 
 void appendNotation(std::string& text, const DecimalDigits& d) {
-    const int n = d.count;
-    char digits[kShownDigits];
+    const int n = d.count;  // at most kShownDigits; the room is for any 64-bit value
+    char digits[kPowersOfTen.size()];
     std::uint64_t rest = d.value;
     for (int i = n - 1; i >= 0; --i, rest /= 10)
         digits[i] = static_cast<char>('0' + rest % 10);
@@ -263,10 +255,7 @@ std::string formatNumber(float x) {
     if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
     std::string text(1, x < 0 ? '-' : ' ');
     if (x == 0) return text + '0';
-    DecimalDigits d = workingDigits(std::fabs(x));
-    roundToDigits(d, kShownDigits);
-    removeTrailingZeros(d);
-    appendNotation(text, d);
+    appendNotation(text, shownDigits(std::fabs(x)));
     return text;
 }
 
