@@ -350,8 +350,8 @@ cli::CommandResult evaluate(const EvaluateOptions& o, CLI::App& sub, bool colour
         return true;
     };
     const cli::OutputSink& out = sink ? sink : collect;
-    if (format.terminalText) {
-        CodesetText inCodeset(codeset);
+    CodesetText inCodeset(format.terminalText ? codeset : std::string("UTF-8"));
+    if (!inCodeset.unchanged()) {
         format.write(station, e, colour,
                      [&](std::string_view piece) { return out(inCodeset(piece)); });
     } else {

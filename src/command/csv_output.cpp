@@ -35,6 +35,15 @@ std::string flag(bool b) {
     return b ? "true" : "false";
 }
 
+// A field appended to out, quoted as field() quotes it.
+void addField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += field(text);
+}
+
 void addRow(std::string& out, const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out += ',';
@@ -97,55 +106,62 @@ void writeCsv(const Station& station, const StationEvaluation& e, const OutputSi
             header.push_back(std::move(c));
     }
     addRow(out, header);
+    std::string caseCells;  // kept from case to case with its room
     const bool whole = eachCase(station, e, [&](const CaseResult& c) {
         if (!sink(out)) return false;
         out.clear();
         const UsedInputs& u = c.inputs;
         const float totalLoss = c.dialogue.assessment.totalLossDb;
+        // The case's own columns, the same on each set's row: written once.
+        caseCells.clear();
+        const auto cell = [](std::string& to, std::string_view text) {
+            addField(to, text);
+            to += ',';
+        };
+        cell(caseCells, std::to_string(c.index));
+        cell(caseCells, textCell(c.name));
+        cell(caseCells, textCell(c.group));
+        cell(caseCells, textCell(u.band));
+        cell(caseCells, u.frequencyMhz ? plainText(*u.frequencyMhz) : "");
+        for (const float x : {u.distanceM, u.powerW, u.dutyFactor, u.gainDbi, totalLoss})
+            cell(caseCells, plainText(x));
+        cell(caseCells, flag(u.ground));
+        cell(caseCells, flag(u.halve));
+        cell(caseCells, plainText(u.hoursPerDay));
+        cell(caseCells, flag(!c.insignificant));
+        for (const float x : {c.dialogue.netPowerShownW, c.eirpW, c.densityWm2, c.eField, c.hField})
+            cell(caseCells, plainText(x));
+        const std::string onAir = plainText(u.onAir);
+        const std::string onAir30Min = plainText(u.onAir30Min);
         for (const SetResult& s : c.sets) {
             const LimitCheck* strictest = s.strictest < 0 ? nullptr : &s.checks[s.strictest];
             const bool exemption = s.exemption && s.exemption->applicable;
-            std::vector<std::string> row{std::to_string(c.index),
-                                         textCell(c.name),
-                                         textCell(c.group),
-                                         textCell(u.band),
-                                         u.frequencyMhz ? plainText(*u.frequencyMhz) : "",
-                                         plainText(u.distanceM),
-                                         plainText(u.powerW),
-                                         plainText(u.dutyFactor),
-                                         plainText(u.gainDbi),
-                                         plainText(totalLoss),
-                                         flag(u.ground),
-                                         flag(u.halve),
-                                         plainText(u.hoursPerDay),
-                                         flag(!c.insignificant),
-                                         plainText(c.dialogue.netPowerShownW),
-                                         plainText(c.eirpW),
-                                         plainText(c.densityWm2),
-                                         plainText(c.eField),
-                                         plainText(c.hField),
-                                         std::string(limitSetName(s.set)),
-                                         plainText(s.frequencyMhz),
-                                         flag(s.within),
-                                         s.verdict ? verdictName(*s.verdict) : "",
-                                         strictest ? strictest->id : "",
-                                         strictest ? plainText(strictest->limit) : "",
-                                         strictest ? plainText(strictest->value) : "",
-                                         strictest ? plainText(strictest->ratio) : "",
-                                         plainText(s.strictestDistanceM),
-                                         plainText(s.nearFieldM),
-                                         flag(s.distanceInNearField),
-                                         exemption ? flag(s.exemption->exempt) : "",
-                                         exemption ? plainText(s.exemption->erpW) : "",
-                                         exemption ? plainText(s.exemption->thresholdW) : "",
-                                         plainText(u.onAir),
-                                         plainText(u.onAir30Min),
-                                         exemption ? criterionName(s.exemption->criterion) : "",
-                                         exemption ? plainText(s.exemption->frequencyMhz) : ""};
-            row.resize(header.size());
-            // The case's places in this set: the configuration is within only with them.
-            if (s.placesWithin) row[placesWithin] = flag(*s.placesWithin);
-            addRow(out, row);
+            out += caseCells;
+            cell(out, limitSetName(s.set));
+            cell(out, plainText(s.frequencyMhz));
+            cell(out, flag(s.within));
+            cell(out, s.verdict ? verdictName(*s.verdict) : "");
+            cell(out, strictest ? strictest->id : "");
+            cell(out, strictest ? plainText(strictest->limit) : "");
+            cell(out, strictest ? plainText(strictest->value) : "");
+            cell(out, strictest ? plainText(strictest->ratio) : "");
+            cell(out, plainText(s.strictestDistanceM));
+            cell(out, plainText(s.nearFieldM));
+            cell(out, flag(s.distanceInNearField));
+            cell(out, exemption ? flag(s.exemption->exempt) : "");
+            cell(out, exemption ? plainText(s.exemption->erpW) : "");
+            cell(out, exemption ? plainText(s.exemption->thresholdW) : "");
+            cell(out, onAir);
+            cell(out, onAir30Min);
+            cell(out, exemption ? criterionName(s.exemption->criterion) : "");
+            addField(out, exemption ? plainText(s.exemption->frequencyMhz) : "");
+            // The site's columns, empty but for the case's places in this set: the
+            // configuration is within only with them.
+            for (size_t i = caseColumns; i < header.size(); ++i) {
+                out += ',';
+                if (i == placesWithin && s.placesWithin) out += flag(*s.placesWithin);
+            }
+            out += "\r\n";
         }
         const CaseSite* places = site ? siteOf(e, c.index) : nullptr;
         if (places == nullptr) return true;

@@ -38,37 +38,82 @@ std::string inputsLine(const CaseResult& c) {
     return line;
 }
 
-std::string caseBlock(const CaseResult& c, bool colour) {
-    std::string out = std::to_string(c.index) + ". " + escaped(c.name);
+// What the text of the cases is written with, kept from case to case with its room.
+struct CaseText {
+    Table table{{false, false, true, true, true, false, true}};
+    std::string notes;
+    std::string setName;
+};
+
+// A case's block appended to out.
+void caseBlock(const CaseResult& c, bool colour, CaseText& t, std::string& out) {
+    out += std::to_string(c.index);
+    out += ". ";
+    out += escaped(c.name);
     if (!c.group.empty()) out += " [" + fill(_("group {1}"), {escaped(c.group)}) + "]";
-    out += "\n   " + inputsLine(c) + "\n";
-    if (c.insignificant) out += "   " + cli::insignificanceWords(*c.insignificant) + "\n";
+    out += "\n   ";
+    out += inputsLine(c);
+    out += '\n';
+    if (c.insignificant) {
+        out += "   ";
+        out += cli::insignificanceWords(*c.insignificant);
+        out += '\n';
+    }
     const DialogueValues& d = c.dialogue;
-    out += "   " +
-           fill(_("net power {1} W, EIRP {2} W, density {3} W/m2, E {4} V/m, H {5} A/m"),
+    out += "   ";
+    out += fill(_("net power {1} W, EIRP {2} W, density {3} W/m2, E {4} V/m, H {5} A/m"),
                 {shown(d.netPowerShownW), shown(c.eirpW), shown(c.densityWm2), shown(c.eField),
-                 shown(c.hField)}) +
-           "\n";
-    Table table({false, false, true, true, true, false, true});
+                 shown(c.hField)});
+    out += '\n';
+    Table& table = t.table;
+    table.clear();
     table.add({_("limit set"), _("judged"), _("value"), _("limit"), _("ratio"), _("verdict"),
                _("met at")});
-    std::string notes;
+    // A number and its unit, if any, as one cell written in place.
+    const auto number = [&](float x, const char* unit) {
+        const std::size_t start = table.cellStart();
+        appendShown(table.text(), x);
+        if (unit != nullptr) {
+            table.text() += ' ';
+            table.text() += unit;
+        }
+        table.endCell(start);
+    };
+    const std::string within = cli::verdictWords(true);
+    const std::string over = cli::verdictWords(false);
+    std::string& notes = t.notes;
+    notes.clear();
     bool nearField = false;
     for (const SetResult& s : c.sets) {
-        std::string setName(limitSetName(s.set));
-        if (!c.inputs.frequencyMhz) setName += " @ " + shown(s.frequencyMhz) + " MHz";
+        const std::string_view name = limitSetName(s.set);
+        std::string& setName = t.setName;
+        setName = name;
+        if (!c.inputs.frequencyMhz) {
+            setName += " @ ";
+            appendShown(setName, s.frequencyMhz);
+            setName += " MHz";
+        }
         for (const LimitCheck& k : s.checks) {
-            table.add({setName, wordsOf(*k.descriptor), shown(k.value) + " " + unitOf(k.quantity),
-                       shown(k.limit) + " " + unitOf(k.quantity), shown(k.ratio),
-                       cli::verdictWords(k.within), shown(k.complianceDistanceM) + " m"},
-                      !k.within);
+            table.startRow(!k.within);
+            table.add(setName);
+            table.add(wordsOf(*k.descriptor));
+            number(k.value, unitOf(k.quantity));
+            number(k.limit, unitOf(k.quantity));
+            number(k.ratio, nullptr);
+            table.add(k.within ? within : over);
+            number(k.complianceDistanceM, "m");
             setName.clear();
         }
-        const std::string name(limitSetName(s.set));
-        auto note = [&](const std::string& words) { notes += "   " + name + ": " + words + "\n"; };
+        auto note = [&](std::string_view words) {
+            notes += "   ";
+            notes += name;
+            notes += ": ";
+            notes += words;
+            notes += '\n';
+        };
         // The set's verdict in the dialogue's three words, as the report gives it.
         if (s.verdict) {
-            note(cli::verdictWords(s.within) + " (" + cli::fieldVerdictWords(*s.verdict) + ")");
+            note((s.within ? within : over) + " (" + cli::fieldVerdictWords(*s.verdict) + ")");
         }
         // A row's note (a figure as published), once.
         std::vector<const char*> rowNotes;
@@ -99,15 +144,15 @@ std::string caseBlock(const CaseResult& c, bool colour) {
             note(cli::exemptionLine(*s.exemption, !c.inputs.frequencyMhz));
     }
     if (nearField) {
-        notes += "   " +
-                 fill(_("Inside {1} the far-field formulas do not hold: they may overestimate "
+        notes += "   ";
+        notes += fill(_("Inside {1} the far-field formulas do not hold: they may overestimate "
                         "the field of high-gain antennas and underestimate hot spots near the "
                         "antenna."),
-                      {cli::kNearFieldBound}) +
-                 "\n";
+                      {cli::kNearFieldBound});
+        notes += '\n';
     }
     table.renderInto(out, "   ", colour);
-    return out + notes;
+    out += notes;
 }
 
 // The sums at the places of the members with a modelled antenna: for each place and set the
@@ -189,10 +234,14 @@ void writeText(const Station& station, const StationEvaluation& e, bool colour,
         if (!e.name.empty()) heading += (e.callsign.empty() ? "" : ", ") + escaped(e.name);
         if (!sink(heading + "\n\n")) return;
     }
+    CaseText text;
+    std::string block;  // each case's, written into the room of the one before
     const bool whole = eachCase(station, e, [&](const CaseResult& c) {
-        std::string block = caseBlock(c, colour);
+        block.clear();
+        caseBlock(c, colour, text, block);
         if (const CaseSite* site = siteOf(e, c.index)) block += siteText(*site, colour);
-        return sink(block + "\n");
+        block += '\n';
+        return sink(block);
     });
     if (!whole) return;
     for (const GroupResult& g : e.groups) {

@@ -1,9 +1,11 @@
 #include "console/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace veldran {
 namespace {
@@ -212,15 +214,17 @@ DecimalDigits shownDigits(float magnitude) {
     return {shown, countDigits(shown), exponent};
 }
 
-void appendExponent(std::string& text, int exponent) {
-    text += 'E';
-    text += exponent < 0 ? '-' : '+';
+// The exponent as "E+07", "E-12": four characters.
+char* writeExponent(char* at, int exponent) {
+    *at++ = 'E';
+    *at++ = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    text += static_cast<char>('0' + magnitude / 10);
-    text += static_cast<char>('0' + magnitude % 10);
+    *at++ = static_cast<char>('0' + magnitude / 10);
+    *at++ = static_cast<char>('0' + magnitude % 10);
+    return at;
 }
 
-void appendNotation(std::string& text, const DecimalDigits& d) {
+char* writeNotation(char* at, const DecimalDigits& d) {
     const int n = d.count;  // at most kShownDigits; the room is for any 64-bit value
     char digits[kPowersOfTen.size()];
     std::uint64_t rest = d.value;
@@ -228,35 +232,48 @@ void appendNotation(std::string& text, const DecimalDigits& d) {
         digits[i] = static_cast<char>('0' + rest % 10);
     const int p = d.exponent + n;
     if (d.exponent < -kFixedLimit || p > kFixedLimit) {
-        text += digits[0];
+        *at++ = digits[0];
         if (n > 1) {
-            text += '.';
-            text.append(digits + 1, n - 1);
+            *at++ = '.';
+            at = std::copy(digits + 1, digits + n, at);
         }
-        appendExponent(text, p - 1);
-    } else if (p <= 0) {
-        text += '.';
-        text.append(-p, '0');
-        text.append(digits, n);
-    } else if (p < n) {
-        text.append(digits, p);
-        text += '.';
-        text.append(digits + p, n - p);
-    } else {
-        text.append(digits, n);
-        text.append(d.exponent, '0');
+        return writeExponent(at, p - 1);
     }
+    if (p <= 0) {
+        *at++ = '.';
+        at = std::fill_n(at, -p, '0');
+        return std::copy(digits, digits + n, at);
+    }
+    if (p < n) {
+        at = std::copy(digits, digits + p, at);
+        *at++ = '.';
+        return std::copy(digits + p, digits + n, at);
+    }
+    at = std::copy(digits, digits + n, at);
+    return std::fill_n(at, d.exponent, '0');
 }
 
 }  // namespace
 
+std::size_t formatNumberInto(char* text, float x) {
+    const auto done = [&](const char* shown) {
+        const std::size_t size = std::char_traits<char>::length(shown);
+        std::copy(shown, shown + size, text);
+        return size;
+    };
+    if (std::isnan(x)) return done(" NAN");
+    if (std::isinf(x)) return done(x < 0 ? "-INF" : " INF");
+    text[0] = x < 0 ? '-' : ' ';
+    if (x == 0) {
+        text[1] = '0';
+        return 2;
+    }
+    return static_cast<std::size_t>(writeNotation(text + 1, shownDigits(std::fabs(x))) - text);
+}
+
 std::string formatNumber(float x) {
-    if (std::isnan(x)) return " NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
-    std::string text(1, x < 0 ? '-' : ' ');
-    if (x == 0) return text + '0';
-    appendNotation(text, shownDigits(std::fabs(x)));
-    return text;
+    char text[kFormattedNumberBytes];
+    return std::string(text, formatNumberInto(text, x));
 }
 
 }  // namespace veldran

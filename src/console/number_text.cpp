@@ -17,9 +17,16 @@ std::string shortest(Number x) {
 }  // namespace
 
 std::string shown(float x) {
-    std::string text = formatNumber(x);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    std::string text;
+    appendShown(text, x);
     return text;
+}
+
+void appendShown(std::string& out, float x) {
+    char text[kFormattedNumberBytes];
+    const std::size_t size = formatNumberInto(text, x);
+    const std::size_t blank = text[0] == ' ' ? 1 : 0;
+    out.append(text + blank, size - blank);
 }
 
 std::string shortestText(float x) {

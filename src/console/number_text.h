@@ -8,6 +8,8 @@ namespace veldran {
 
 // A number in the dialogue's display format, without the blank of the sign position.
 std::string shown(float x);
+// The same appended to out.
+void appendShown(std::string& out, float x);
 // The shortest decimal text that reads back as the same float ("0.1", "1e+30").
 std::string shortestText(float x);
 // The shortest decimal text without an exponent that reads back as the same float ("0.1",
