@@ -7,9 +7,12 @@
 namespace veldran {
 namespace {
 
+// Rows and columns have one or two digits; any other number is counted digit by digit.
 std::size_t digits(int n) {
-    std::size_t count = 1;
-    for (; n >= 10; n /= 10)
+    if (n < 10) return 1;
+    if (n < 100) return 2;
+    std::size_t count = 3;
+    for (n /= 1000; n > 0; n /= 10)
         ++count;
     return count;
 }
@@ -76,9 +79,12 @@ std::size_t csiSize(int n) {
 }
 
 void appendCsi(std::string& out, int n, char final) {
-    out += "\x1b[";
-    if (n != 1) appendNumber(out, n);
-    out += final;
+    // Built whole, then appended once.
+    std::array<char, 16> bytes{'\x1b', '['};
+    char* end = bytes.data() + 2;
+    if (n != 1) end = std::to_chars(end, bytes.data() + bytes.size() - 1, n).ptr;
+    *end++ = final;
+    out.append(bytes.data(), end);
 }
 
 std::string csi(int n, char final) {
@@ -87,13 +93,28 @@ std::string csi(int n, char final) {
     return out;
 }
 
+namespace {
+
+void appendCursorAt(std::string& out, CursorPos to) {
+    if (to.column == 1) {
+        appendCsi(out, to.row, 'H');
+        return;
+    }
+    // Each number has room for the longest int.
+    constexpr std::size_t kNumber = 11;
+    std::array<char, 2 * kNumber + 4> bytes{'\x1b', '['};
+    char* end = std::to_chars(bytes.data() + 2, bytes.data() + 2 + kNumber, to.row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, end + kNumber, to.column).ptr;
+    *end++ = 'H';
+    out.append(bytes.data(), end);
+}
+
+}  // namespace
+
 std::string cursorAt(CursorPos to) {
-    if (to.column == 1) return csi(to.row, 'H');
-    std::string out = "\x1b[";
-    appendNumber(out, to.row);
-    out += ';';
-    appendNumber(out, to.column);
-    out += 'H';
+    std::string out;
+    appendCursorAt(out, to);
     return out;
 }
 
@@ -105,7 +126,7 @@ void appendCursorMotion(std::string& out, std::optional<CursorPos> from, CursorP
     const int rows = from ? to.row - from->row : 0;
     switch (shortest(from, to, bottom).way) {
         case Way::absolute:
-            out += cursorAt(to);
+            appendCursorAt(out, to);
             break;
         case Way::alongRow:
             horizontal(from->column, to.column, &out);

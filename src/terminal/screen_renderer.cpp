@@ -85,6 +85,37 @@ constexpr std::uint64_t inEveryCell(std::uint16_t pattern) {
     return pattern * 0x0001000100010001u;
 }
 
+// The bits set in `bits`, counted without the call that a machine without a population
+// count instruction makes of std::popcount.
+constexpr int bitsSet(std::uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
+#if defined(__SSE2__)
+// The cells of a row whose bits under `mask` are `value`, as a bit each (column c as bit
+// c - 1), found sixteen at a time.
+std::array<std::uint64_t, 2> cellsWhere(const ScreenCell* row, std::uint16_t mask,
+                                        std::uint16_t value) {
+    const __m128i masked = _mm_set1_epi16(static_cast<short>(mask));
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(value));
+    std::array<std::uint64_t, 2> bits{};
+    for (int c = 0; c < kScreenColumns; c += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c + 8));
+        const __m128i lowIs = _mm_cmpeq_epi16(_mm_and_si128(low, masked), wanted);
+        const __m128i highIs = _mm_cmpeq_epi16(_mm_and_si128(high, masked), wanted);
+        bits[static_cast<std::size_t>(c >> 6)] |=
+            static_cast<std::uint64_t>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lowIs, highIs))))
+            << (c & 63);
+    }
+    return bits;
+}
+#endif
+
 // Glyphs and colour changes only: a visible cursor just steps along as they are written.
 bool writesInPlace(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -241,7 +272,7 @@ int ScreenRenderer::RowDiff::count(int from, int to) const {
         const int length = end - at;
         const std::uint64_t run =
             length == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << length) - 1);
-        count += std::popcount(bits[static_cast<std::size_t>(word)] & (run << (at & 63)));
+        count += bitsSet(bits[static_cast<std::size_t>(word)] & (run << (at & 63)));
         at = end;
     }
     return count;
@@ -257,15 +288,18 @@ int ScreenRenderer::RowDiff::last(int from, int to) const {
 }
 
 void ScreenRenderer::RowDiff::clear(int from, int to) {
-    for (int at = from - 1; at < to;) {
-        const int word = at >> 6;
-        const int end = std::min(to, (word + 1) * 64);  // after the last of this word
-        const int count = end - at;
-        const std::uint64_t run =
-            count == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << count) - 1);
-        bits[static_cast<std::size_t>(word)] &= ~(run << (at & 63));
-        at = end;
-    }
+    if (from > to) return;
+    // The columns from `from` to `to` as bits of both words.
+    const auto upTo = [](int columns) -> std::array<std::uint64_t, 2> {
+        if (columns >= 64)
+            return {~std::uint64_t{0},
+                    columns >= 128 ? ~std::uint64_t{0} : (std::uint64_t{1} << (columns - 64)) - 1};
+        return {(std::uint64_t{1} << columns) - 1, 0};
+    };
+    const auto below = upTo(from - 1);
+    const auto through = upTo(to);
+    bits[0] &= ~(through[0] & ~below[0]);
+    bits[1] &= ~(through[1] & ~below[1]);
 }
 
 void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
@@ -389,12 +423,13 @@ void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
     look_.plainGlyph.bits = plain;
 }
 
-int ScreenRenderer::changedGlyphsEnd(int from, int to) const {
+int ScreenRenderer::changedGlyphsEnd(int from, int to, bool inOneAttribute) const {
     if (from > to) return to + 1;
     // Column `from` and on: a cell not changed, a blank, or a new attribute ends it.
-    std::array<std::uint64_t, 2> ends{};
-    for (std::size_t w = 0; w < 2; ++w)
-        ends[w] = ~look_.changed.bits[w] | look_.blank.bits[w] | look_.newAttr.bits[w];
+    const std::uint64_t attrs = inOneAttribute ? ~std::uint64_t{0} : 0;
+    const std::array<std::uint64_t, 2> ends{
+        ~look_.changed.bits[0] | look_.blank.bits[0] | (look_.newAttr.bits[0] & attrs),
+        ~look_.changed.bits[1] | look_.blank.bits[1] | (look_.newAttr.bits[1] & attrs)};
     return RowDiff::nextOf(ends, from, to);
 }
 
@@ -572,7 +607,7 @@ int ScreenRenderer::blanksIn(const ScreenRow& row) const {
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + c));
             const __m128i high =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + c + 8));
-            blanks += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(
+            blanks += bitsSet(static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(low, notErasable), zero),
                                 _mm_cmpeq_epi16(_mm_and_si128(high, notErasable), zero)))));
         }
@@ -593,6 +628,24 @@ int ScreenRenderer::blanksIn(const ScreenRow& row) const {
 // A row's blanks that an erase shows, by attribute where they have at most two.
 ScreenRenderer::RowBlanks ScreenRenderer::rowBlanks(const ScreenRow& row) const {
     RowBlanks found;
+#if defined(__SSE2__)
+    if (blanksAreSpaceAndNul_) {
+        std::array<std::uint64_t, 2> left = cellsWhere(row.data(), 0x80DF, 0);  // the blanks
+        for (int k = 0; (left[0] | left[1]) != 0; ++k) {
+            if (k == 2) return {kMixedBlanks};
+            const int first =
+                left[0] != 0 ? std::countr_zero(left[0]) : 64 + std::countr_zero(left[1]);
+            const std::uint8_t attr = row[static_cast<std::size_t>(first)].attr;
+            const std::array<std::uint64_t, 2> same =
+                cellsWhere(row.data(), 0xFF00, static_cast<std::uint16_t>(attr << 8));
+            found.attr[k] = attr;
+            found.count[k] = bitsSet(left[0] & same[0]) + bitsSet(left[1] & same[1]);
+            found.attrs = k + 1;
+            left = {left[0] & ~same[0], left[1] & ~same[1]};
+        }
+        return found;
+    }
+#endif
     if (kCellsInWords && blanksAreSpaceAndNul_) {
         constexpr std::uint64_t kAttributes = inEveryCell(0xFF00);
         std::array<std::uint64_t, 2> attrs{};  // each in every cell's place
@@ -649,28 +702,39 @@ std::size_t ScreenRenderer::drawnAtLeast(const TextScreen& screen, std::size_t l
     };
     const auto span = [&](const ScreenRow& wanted, int row, int from, int to) {
         adjacent = false;
+        const RowLook& look = look_;
+        // Where a run of changed glyphs in one attribute ends, and a run of blanks.
+        std::array<std::uint64_t, 2> glyphsEnd{};
+        std::array<std::uint64_t, 2> blanksEnd{};
+        std::uint64_t notPlain = 0;
+        for (std::size_t w = 0; w < 2; ++w) {
+            const std::uint64_t glyphs = look.changed.bits[w] & ~look.blank.bits[w];
+            glyphsEnd[w] = ~glyphs | look.newAttr.bits[w];
+            blanksEnd[w] = ~look.blank.bits[w] | look.newAttr.bits[w];
+            notPlain |= glyphs & ~look.plainGlyph.bits[w];
+        }
         for (int c = from; c <= to;) {
-            const int changed = nextDifference(wanted, row, c, to);
+            const int changed = look.changed.next(c, to);
             if (changed > c) adjacent = false;
             c = changed;
             if (c > to) break;
             arrive(row);
-            const ScreenCell& cell = wanted[c - 1];
-            attribute(cell.attr);
-            if (!erasable(cell)) {
+            const std::uint8_t attr = wanted[c - 1].attr;
+            attribute(attr);
+            if (!look.blank.test(c)) {
                 // The changed glyphs that follow in the same attribute, counted in one go.
-                const int end = std::max(changedGlyphsEnd(c + 1, to), c + 1);
-                bytes += glyphBytes(wanted, c, end - 1);
+                const int end = RowDiff::nextOf(glyphsEnd, c + 1, to);
+                bytes += notPlain == 0 ? static_cast<std::size_t>(end - c)
+                                       : glyphBytes(wanted, c, end - 1);
                 c = end;
                 adjacent = true;
                 continue;
             }
             // The blank run drawBlankRun takes from here, counted in one pass.
-            const int end = blankRunEnd(wanted, c, to);
-            const int blanks = 1 + look_.changed.count(c + 1, end);
-            const bool lastChanged = end == c || differs(wanted, row, end);
+            const int end = RowDiff::nextOf(blanksEnd, c + 1, to) - 1;
+            const int blanks = 1 + look.changed.count(c + 1, end);
+            adjacent = end == c || look.changed.test(end);
             bytes += static_cast<std::size_t>(std::min(blanks, 3));
-            adjacent = lastChanged;
             c = end + 1;
         }
     };
@@ -774,7 +838,7 @@ int ScreenRenderer::writeStretch(const ScreenRow& wanted, int row, int from, int
     int at = from;  // the next cell to write
     for (;;) {
         // The cell at `at` and the changed cells no erase shows that follow it.
-        const int end = std::max(changedGlyphsEnd(at + 1, to), at + 1);
+        const int end = std::max(changedGlyphsEnd(at + 1, to, false), at + 1);
         next = gatherChanged(gathered, next, wanted, at, end - 1, out);
         at = end;
         if (at > to) break;
@@ -810,6 +874,18 @@ int ScreenRenderer::writeStretch(const ScreenRow& wanted, int row, int from, int
 char* ScreenRenderer::gatherChanged(Gathered& gathered, char* next, const ScreenRow& wanted,
                                     int from, int to, std::string& out) {
     const GlyphSlot* const slots = glyphSlots_.data();
+    // Mostly a word: one attribute, plain glyphs.
+    const std::array<std::uint64_t, 2> mixed{look_.newAttr.bits[0] | ~look_.plainGlyph.bits[0],
+                                             look_.newAttr.bits[1] | ~look_.plainGlyph.bits[1]};
+    if (look_.plainGlyph.test(from) && RowDiff::nextOf(mixed, from + 1, to) > to) {
+        const std::uint8_t attr = wanted[from - 1].attr;
+        if ((attr & visibleBits_) != shown_.pen.sgr)
+            next = changeGatheredAttribute(gathered, next, attr, out);
+        for (const ScreenCell* cell = wanted.data() + (from - 1); cell != wanted.data() + to;
+             ++cell)
+            *next++ = static_cast<char>(cell->ch);
+        return next;
+    }
     for (int c = from; c <= to;) {
         // One attribute from `c` to `last`.
         const int last = look_.newAttr.next(c + 1, to) - 1;

@@ -138,7 +138,13 @@ private:
     void lookAt(const ScreenRow& wanted, int row) const;
     // The row's cells from `from` to `to` are now shown as wanted.
     void shownAsWanted(int row, int from, int to) const {
-        if (shown_.known[row - 1]) look_.changed.clear(from, to);
+        if (!shown_.known[row - 1]) return;
+        if (from == to) {
+            look_.changed.bits[static_cast<std::size_t>((from - 1) >> 6)] &=
+                ~(std::uint64_t{1} << ((from - 1) & 63));
+        } else {
+            look_.changed.clear(from, to);
+        }
     }
     bool differs(const ScreenRow& /*wanted*/, int /*row*/, int column) const {
         return look_.changed.test(column);
@@ -146,9 +152,9 @@ private:
     int nextDifference(const ScreenRow& /*wanted*/, int /*row*/, int from, int to) const {
         return look_.changed.next(from, to);
     }
-    // After `from`, the first column up to `to` that is no longer a changed cell no erase
-    // shows in the same visible attribute, or `to` + 1.
-    int changedGlyphsEnd(int from, int to) const;
+    // From `from` on, the first column up to `to` that is no longer a changed cell no erase
+    // shows (nor in the same visible attribute where asked), or `to` + 1.
+    int changedGlyphsEnd(int from, int to, bool inOneAttribute) const;
     // The bytes of the glyphs from `from` to `to`.
     std::size_t glyphBytes(const ScreenRow& wanted, int from, int to) const;
     // A blank that an erase shows exactly: erased cells never blink.
