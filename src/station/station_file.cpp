@@ -297,10 +297,17 @@ public:
         if (configurations == nullptr || configurations->empty())
             throw InputError({path(), 0, 0, "configuration"}, _("no [[configuration]] table"));
         int ordinal = 0;
+        std::size_t cases = 0;
         for (toml::node& c : *configurations) {
-            s.configurations.push_back(configuration(*c.as_table(), defaults, ++ordinal));
+            ConfigurationInput in = configuration(*c.as_table(), defaults, ++ordinal);
             // Nothing reads the table again: its room serves the configurations after it.
             c.as_table()->clear();
+            // Once past the most cases the station is refused at the configuration that went
+            // past them (checkStation): those after it are read for their faults, not kept.
+            if (cases <= kMostCases) {
+                cases += in.distances.size() * in.frequencies.size();
+                s.configurations.push_back(std::move(in));
+            }
         }
         readSite(root, path(), s);
         return s;

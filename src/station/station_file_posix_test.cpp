@@ -156,6 +156,15 @@ TEST(StationFile, AtMostTheLimitOfCasesInAll) {
     EXPECT_EQ(fault.rfind("f.toml:6:1:", 0), 0u) << fault;
     EXPECT_NE(fault.find("\"last\""), std::string::npos) << fault;
     EXPECT_NE(fault.find("100000"), std::string::npos) << fault;
+    // The configurations after it are still read for their faults, which come first; what
+    // only the station's checks find in them comes after the refusal of the cases.
+    const std::string after = "[[configuration]]\npower = 5\ngain = 2\nfrequency = 1\n";
+    const std::string unknownKey = faultOf(station(100) + after + "distance = 1\nwatts = 5\n");
+    EXPECT_EQ(unknownKey.rfind("f.toml:17:9:", 0), 0u) << unknownKey;
+    EXPECT_NE(unknownKey.find("\"watts\""), std::string::npos) << unknownKey;
+    const std::string grouped =
+        faultOf(station(100) + after + "distance = [1, 2]\ngroup = \"g\"\n");
+    EXPECT_EQ(grouped, fault);
     // One configuration with more than that: at the longer of its lists.
     std::string frequencies = "1";
     for (int f = 2; f <= 101; ++f)
