@@ -84,20 +84,22 @@ std::optional<PlacedLabel> placeLimit(LabelBoard& board, double y, const TextSiz
         candidates.push_back(flat({left, y + kOffLine, right, y + kOffLine + size.height}));
     }
     if (auto placed = board.firstFree(candidates)) return placed;
-    candidates.clear();
+    // Farther off, each tried as it comes: there are thousands on a tall frame, most never
+    // reached.
     for (double away = 2; away < f.bottom - f.top; away += 2) {
         for (double right : rights) {
             const double left = right - size.width;
             const double foot = right - std::min(6.0, size.width / 2);
             const double above = y - kOffLine - away;
             const double below = y + kOffLine + away;
-            candidates.push_back(
-                flat({left, above - size.height, right, above}, Segment{foot, above, foot, y}));
-            candidates.push_back(
-                flat({left, below, right, below + size.height}, Segment{foot, y, foot, below}));
+            for (const PlacedLabel& c :
+                 {flat({left, above - size.height, right, above}, Segment{foot, above, foot, y}),
+                  flat({left, below, right, below + size.height}, Segment{foot, y, foot, below})}) {
+                if (board.place(c)) return c;
+            }
         }
     }
-    return board.firstFree(candidates);
+    return std::nullopt;
 }
 
 }  // namespace
