@@ -33,71 +33,42 @@ constexpr std::uint8_t kKeyLabelAttr = 0x70;
 constexpr int kFunctionKeys = 10;
 constexpr int kKeySpacing = 8;
 
-// The lowest of `count` codes; 0xFF for none.
-inline std::uint8_t lowestCode(const char* text, std::size_t count) {
-    std::size_t k = 0;
-    std::uint8_t lowest = 0xFF;
-#if defined(__SSE2__)
-    // Sixteen at a time, the last sixteen overlapping those before where the count is no
-    // multiple of sixteen.
-    if (count >= 16) {
-        __m128i least = _mm_set1_epi8(static_cast<char>(0xFF));
-        for (; k + 16 <= count; k += 16)
-            least =
-                _mm_min_epu8(least, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
-        if (k < count) {
-            least = _mm_min_epu8(
-                least, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + count - 16)));
-        }
-        least = _mm_min_epu8(least, _mm_srli_si128(least, 8));
-        least = _mm_min_epu8(least, _mm_srli_si128(least, 4));
-        least = _mm_min_epu8(least, _mm_srli_si128(least, 2));
-        least = _mm_min_epu8(least, _mm_srli_si128(least, 1));
-        return static_cast<std::uint8_t>(_mm_cvtsi128_si32(least));
-    }
-#endif
-    for (; k < count; ++k)
-        lowest = std::min(lowest, static_cast<std::uint8_t>(text[k]));
-    return lowest;
-}
-
-// How many of the first `most` characters are shown as glyphs: mostly all of them, which
-// their lowest code tells in one pass many bytes at a time (the bell and the line ends are
-// all at most the carriage return's 13); otherwise up to the first line end or bell.
-std::size_t glyphRun(const char* text, std::size_t most) {
-    if (lowestCode(text, most) > kCarriageReturn) return most;
-    std::size_t run = 0;
-    while (run < most && shownAsGlyph(text[run]))
-        ++run;
-    return run;
-}
-
-// Puts `count` codes into cells of one attribute. With SSE2 (every x86-64 processor) sixteen
-// at a time, the codes and the attribute interleaved as the cells hold them.
-void fillCells(ScreenCell* cells, const char* text, std::size_t count, std::uint8_t attribute) {
+// Puts the first `most` codes into cells of one attribute as far as they are shown as
+// glyphs, up to the first line end or bell; how many it put. With SSE2 (every x86-64
+// processor) sixteen at a time in one pass: each sixteen is checked for codes up to the
+// carriage return's 13 (the bell and the line ends are among them) and goes into its cells
+// with the attribute interleaved as the cells hold it; sixteen that hold any such code,
+// and the codes after them, go one by one.
+std::size_t putGlyphs(ScreenCell* cells, const char* text, std::size_t most,
+                      std::uint8_t attribute) {
     std::size_t k = 0;
 #if defined(__SSE2__)
     static_assert(sizeof(ScreenCell) == 2 && offsetof(ScreenCell, ch) == 0);
-    // Spread from a whole register: a byte kept on the stack and read back wider stalls
-    // the load until the byte's store has gone out.
-    const __m128i attributes = _mm_set1_epi32(static_cast<int>(attribute * 0x01010101u));
-    auto sixteen = [&](std::size_t at) {
-        const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        auto* out = reinterpret_cast<__m128i*>(cells + at);
-        _mm_storeu_si128(out, _mm_unpacklo_epi8(codes, attributes));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(codes, attributes));
-    };
-    if (count >= 16) {
-        for (; k + 16 <= count; k += 16)
-            sixteen(k);
+    if (most >= 16) {
+        // Spread from a whole register: a byte kept on the stack and read back wider stalls
+        // the load until the byte's store has gone out.
+        const __m128i attributes = _mm_set1_epi32(static_cast<int>(attribute * 0x01010101u));
+        const __m128i lastControl = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+        // True when the sixteen at `at` are all glyphs and are now in their cells.
+        auto sixteen = [&](std::size_t at) {
+            const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(codes, lastControl), codes);
+            if (_mm_movemask_epi8(low) != 0) return false;
+            auto* out = reinterpret_cast<__m128i*>(cells + at);
+            _mm_storeu_si128(out, _mm_unpacklo_epi8(codes, attributes));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(codes, attributes));
+            return true;
+        };
+        while (k + 16 <= most && sixteen(k))
+            k += 16;
         // The last sixteen again where the count is no multiple of sixteen: the cells they
         // share with those before get the same code and attribute.
-        if (k < count) sixteen(count - 16);
-        return;
+        if (k == most || (k + 16 > most && sixteen(most - 16))) return most;
     }
 #endif
-    for (; k < count; ++k)
+    for (; k < most && shownAsGlyph(text[k]); ++k)
         cells[k] = {static_cast<std::uint8_t>(text[k]), attribute};
+    return k;
 }
 
 }  // namespace
@@ -154,9 +125,8 @@ void TextScreen::printItem(std::string_view item) {
         const std::size_t room =
             cursor_.column <= kScreenColumns ? std::size_t(kScreenColumns + 1 - cursor_.column) : 0;
         const std::size_t most = std::min(room, item.size() - i);
-        const std::size_t run = glyphRun(item.data() + i, most);
-        fillCells(cells_[cursor_.row - 1].data() + (cursor_.column - 1), item.data() + i, run,
-                  attribute_);
+        const std::size_t run = putGlyphs(cells_[cursor_.row - 1].data() + (cursor_.column - 1),
+                                          item.data() + i, most, attribute_);
         cursor_.column += static_cast<int>(run);
         i += run;
         if (i < item.size()) writeChar(static_cast<std::uint8_t>(item[i++]));
@@ -187,9 +157,8 @@ void TextScreen::writeText(std::string_view text) {
         // The run of glyphs that fits on the row goes straight into its cells.
         const std::size_t most =
             std::min(static_cast<std::size_t>(kPendingWrap - cursor_.column), text.size() - i);
-        const std::size_t run = glyphRun(text.data() + i, most);
-        fillCells(cells_[cursor_.row - 1].data() + (cursor_.column - 1), text.data() + i, run,
-                  attribute_);
+        const std::size_t run = putGlyphs(cells_[cursor_.row - 1].data() + (cursor_.column - 1),
+                                          text.data() + i, most, attribute_);
         cursor_.column += static_cast<int>(run);
         i += run;
     }

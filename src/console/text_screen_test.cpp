@@ -479,6 +479,9 @@ TEST(TextScreen, TextAtOnceIsTheSameAsCharacterByCharacter) {
         std::string(17, 'd') + "\n" + std::string(14, 'e'),
         std::string(16, 'f') + "\r" + std::string(15, 'g'),
         std::string(30, 'h') + "\a",
+        // Glyphs with codes below the line ends' among sixteen, and after sixteen of others.
+        std::string(20, 'i') + "\x01\x0b" + std::string(40, 'j') + "\a" + std::string(20, 'k'),
+        std::string("\x0e\x1f") + std::string(30, 'l') + "\x0c\r" + std::string(17, 'm'),
     };
     for (const std::string& text : cases) {
         for (const int column : {1, 70, 80}) {
