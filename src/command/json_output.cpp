@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -40,12 +44,12 @@ public:
         if (!level.empty) newLine();
         out_ += level.closing;
     }
-    // The next member of an object, then its value.
+    // The next member of an object, then its value: its line written in place.
     JsonText& key(std::string_view name) {
-        next();
-        out_ += '"';
-        out_ += name;
-        out_ += "\": ";
+        char* at = nextLine(name.size() + 4);
+        *at++ = '"';
+        at = std::copy(name.begin(), name.end(), at);
+        std::copy_n("\": ", 3, at);
         return *this;
     }
     // The next element of an array, then its value.
@@ -58,9 +62,29 @@ public:
             out_ += "null";
             return;
         }
-        char digits[64];
-        const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, x);
-        out_.append(digits, static_cast<std::size_t>(end - digits));
+        // A case writes the same values again and again (its fields in each check, the
+        // limits in every case): the texts of the floats last written are kept, by their bits.
+        struct Known {
+            std::uint32_t bits = 0;
+            std::uint8_t size = 0;  // 0: none kept here
+            char text[23];
+        };
+        thread_local std::array<Known, 1024> known{};
+        const auto bits = std::bit_cast<std::uint32_t>(x);
+        Known& k = known[(bits * 2654435761u) >> 22];
+        if (k.size == 0 || k.bits != bits) {
+            char digits[64];
+            const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, x);
+            const auto size = static_cast<std::size_t>(end - digits);
+            if (size > sizeof k.text) {
+                out_.append(digits, size);
+                return;
+            }
+            k.bits = bits;
+            k.size = static_cast<std::uint8_t>(size);
+            std::copy_n(digits, size, k.text);
+        }
+        out_.append(k.text, k.size);
     }
     void number(const std::optional<float>& x) { x ? number(*x) : null(); }
     void integer(long long x) {
@@ -89,15 +113,30 @@ private:
         out_ += brace;
         levels_.push_back({brace == '{' ? '}' : ']', true});
     }
-    void next() {
-        Level& level = levels_.back();
-        if (!level.empty) out_ += ',';
-        level.empty = false;
-        newLine();
-    }
+    void next() { nextLine(0); }
     void newLine() {
-        out_ += '\n';
-        out_.append(depth_ + 2 * levels_.size(), ' ');
+        const std::size_t indent = depth_ + 2 * levels_.size();
+        char* at = grow(1 + indent);
+        *at++ = '\n';
+        std::fill_n(at, indent, ' ');
+    }
+    // The comma after the level's element before, if any, and a new line with its indent;
+    // returns where the next `more` bytes, for the caller to write, begin.
+    char* nextLine(std::size_t more) {
+        Level& level = levels_.back();
+        const std::size_t comma = level.empty ? 0 : 1;
+        level.empty = false;
+        const std::size_t indent = depth_ + 2 * levels_.size();
+        char* at = grow(comma + 1 + indent + more);
+        if (comma != 0) *at++ = ',';
+        *at++ = '\n';
+        return std::fill_n(at, indent, ' ');
+    }
+    // out_ longer by n bytes, for the caller to write; where they begin.
+    char* grow(std::size_t n) {
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        return out_.data() + at;
     }
 
     std::string& out_;
