@@ -187,6 +187,7 @@ std::string ScreenRenderer::startSequence() {
 }
 
 std::string ScreenRenderer::render(TextScreen& screen, CursorShape cursor) {
+    ++presents_;
     std::string body;
     if (needsSetup_) body += setup();
     body += drawFrame(screen);
@@ -305,6 +306,9 @@ void ScreenRenderer::RowDiff::clear(int from, int to) {
 void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
     static_assert(kScreenColumns == 80);
     const bool known = shown_.known[row - 1];
+    // What the row's cells are alone is found once a present (both ways of drawing it look).
+    RowLook& ofRow = wantedLooks_[static_cast<std::size_t>(row - 1)];
+    const bool found = lookedAt_[static_cast<std::size_t>(row - 1)] == presents_;
     const ScreenCell* shown = shown_.rows[row - 1].data();
     const ScreenCell* cells = wanted.data();
     std::array<std::uint64_t, 2> apart{};       // in their visible attributes
@@ -350,17 +354,19 @@ void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
     for (int c = 0; c < kScreenColumns; c += 16) {
         const __m128i w0 = load(cells + c);
         const __m128i w1 = load(cells + c + 8);
-        const __m128i before0 = c == 0 ? _mm_slli_si128(w0, 2) : load(cells + c - 1);
-        const __m128i before1 = load(cells + c + 7);
         const auto word = static_cast<std::size_t>(c >> 6);
         const int shift = c & 63;
-        blanks[word] |= bitsOf(_mm_cmpeq_epi16(_mm_and_si128(w0, notErasable), zero),
-                               _mm_cmpeq_epi16(_mm_and_si128(w1, notErasable), zero))
-                        << shift;
-        newAttrs[word] |=
-            (~bitsOf(sameIn(w0, before0, attrBits), sameIn(w1, before1, attrBits)) & 0xFFFF)
-            << shift;
-        plain[word] |= bitsOf(plainIn(w0), plainIn(w1)) << shift;
+        if (!found) {
+            const __m128i before0 = c == 0 ? _mm_slli_si128(w0, 2) : load(cells + c - 1);
+            const __m128i before1 = load(cells + c + 7);
+            blanks[word] |= bitsOf(_mm_cmpeq_epi16(_mm_and_si128(w0, notErasable), zero),
+                                   _mm_cmpeq_epi16(_mm_and_si128(w1, notErasable), zero))
+                            << shift;
+            newAttrs[word] |=
+                (~bitsOf(sameIn(w0, before0, attrBits), sameIn(w1, before1, attrBits)) & 0xFFFF)
+                << shift;
+            plain[word] |= bitsOf(plainIn(w0), plainIn(w1)) << shift;
+        }
         if (!known) continue;
         const __m128i s0 = load(shown + c);
         const __m128i s1 = load(shown + c + 8);
@@ -389,13 +395,28 @@ void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
         }
     }
 #endif
-    newAttrs[0] |= 1;
-    if (!plainGlyphs_) plain = {};
-    if (!blanksFound) {
-        blanks = {};
-        for (int c = 0; c < kScreenColumns; ++c)
-            if (erasable(cells[c]))
-                blanks[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+    constexpr std::uint64_t kLastWord = (std::uint64_t{1} << (kScreenColumns - 64)) - 1;
+    if (found) {
+        look_.blank = ofRow.blank;
+        look_.newAttr = ofRow.newAttr;
+        look_.plainGlyph = ofRow.plainGlyph;
+    } else {
+        newAttrs[0] |= 1;
+        if (!plainGlyphs_) plain = {};
+        if (!blanksFound) {
+            blanks = {};
+            for (int c = 0; c < kScreenColumns; ++c)
+                if (erasable(cells[c]))
+                    blanks[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+        }
+        blanks[1] &= kLastWord;
+        newAttrs[1] &= kLastWord;
+        plain[1] &= kLastWord;
+        look_.blank.bits = blanks;
+        look_.newAttr.bits = newAttrs;
+        look_.plainGlyph.bits = plain;
+        ofRow = look_;
+        lookedAt_[static_cast<std::size_t>(row - 1)] = presents_;
     }
     if (!known) {
         apart = {~std::uint64_t{0}, ~std::uint64_t{0}};
@@ -412,15 +433,8 @@ void ScreenRenderer::lookAt(const ScreenRow& wanted, int row) const {
             }
         }
     }
-    constexpr std::uint64_t kLastWord = (std::uint64_t{1} << (kScreenColumns - 64)) - 1;
     apart[1] &= kLastWord;
-    blanks[1] &= kLastWord;
-    newAttrs[1] &= kLastWord;
-    plain[1] &= kLastWord;
     look_.changed.bits = apart;
-    look_.blank.bits = blanks;
-    look_.newAttr.bits = newAttrs;
-    look_.plainGlyph.bits = plain;
 }
 
 int ScreenRenderer::changedGlyphsEnd(int from, int to, bool inOneAttribute) const {
@@ -881,8 +895,27 @@ char* ScreenRenderer::gatherChanged(Gathered& gathered, char* next, const Screen
         const std::uint8_t attr = wanted[from - 1].attr;
         if ((attr & visibleBits_) != shown_.pen.sgr)
             next = changeGatheredAttribute(gathered, next, attr, out);
-        for (const ScreenCell* cell = wanted.data() + (from - 1); cell != wanted.data() + to;
-             ++cell)
+        const ScreenCell* cell = wanted.data() + (from - 1);
+        const ScreenCell* const end = wanted.data() + to;
+#if defined(__SSE2__)
+        // Sixteen codes packed into bytes at a time, read from the row and written into the
+        // gathered glyphs even past the word's end where both have room: the next glyphs
+        // written go over those.
+        const ScreenCell* const rowEnd = wanted.data() + kScreenColumns;
+        const __m128i codeBits = _mm_set1_epi16(0x00FF);
+        while (cell < end && rowEnd - cell >= 16 &&
+               gathered.data() + gathered.size() - next >= 16) {
+            const __m128i low =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell)), codeBits);
+            const __m128i high = _mm_and_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + 8)), codeBits);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(next), _mm_packus_epi16(low, high));
+            const std::ptrdiff_t taken = std::min<std::ptrdiff_t>(16, end - cell);
+            next += taken;
+            cell += taken;
+        }
+#endif
+        for (; cell != end; ++cell)
             *next++ = static_cast<char>(cell->ch);
         return next;
     }

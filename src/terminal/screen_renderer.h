@@ -277,6 +277,10 @@ private:
     SharedGlyphs sharedGlyphs_ = SharedGlyphs::others;
     bool plainGlyphs_ = false;  // codes 32 to 126 show as themselves, one byte each
     mutable RowLook look_;      // of the row last looked at
+    // The rows' own cells as last looked at, and in which present.
+    mutable std::array<RowLook, kScreenRows> wantedLooks_{};
+    mutable std::array<std::uint64_t, kScreenRows> lookedAt_{};
+    std::uint64_t presents_ = 0;
 };
 
 }  // namespace veldran
