@@ -35,7 +35,9 @@ private:
     int fd_;
     TerminalSession* session_ = nullptr;
     std::function<void()> onWake_;
-    std::array<char, 4096> buffer_{};
+    // An answers file of a thousand assessments (35 KB) comes in one read; not cleared, so
+    // only the pages a read fills are touched.
+    std::array<char, 64 * 1024> buffer_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
