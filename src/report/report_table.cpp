@@ -26,11 +26,12 @@ struct Columns {
     std::vector<double> width;
 };
 
-// How one cell is set: its text, its style and the width it wraps at (0: one line).
+// How one cell is set: its style, the width it wraps at (0: one line), and its text laid
+// out so, which the row's height and its drawing take.
 struct CellSetting {
-    const std::string* text;
     TextStyle style;
     double wrap;
+    ShapedText shaped;
 };
 
 const std::string kEmpty;
@@ -150,15 +151,17 @@ Columns columnsOf(const PageFlow& flow, std::vector<double> widths) {
     return layout;
 }
 
-// The cell's style, smaller where its column is too narrow for a value (set in one line,
-// wrap 0) or for a part of a text that cannot be broken.
-TextStyle fitted(cairo_t* cr, const std::string& text, TextStyle style, double wrap, double inner) {
+// The cell in its style, smaller where its column is too narrow for a value (set in one
+// line, wrap 0) or for a part of a text that cannot be broken.
+CellSetting fitted(cairo_t* cr, const std::string& text, TextStyle style, double wrap,
+                   double inner) {
     for (int tries = 0; tries < 8; ++tries) {
-        const double width = measureText(cr, text, style, wrap).width;
-        if (width <= inner || style.sizePt <= kSmallestValuePt) break;
+        ShapedText shaped(cr, text, style, wrap);
+        const double width = shaped.size().width;
+        if (width <= inner || style.sizePt <= kSmallestValuePt) return {style, wrap, shaped};
         style.sizePt = std::max(kSmallestValuePt, style.sizePt * inner / width - 0.05);
     }
-    return style;
+    return {style, wrap, ShapedText(cr, text, style, wrap)};
 }
 
 std::vector<CellSetting> settingsOf(PageFlow& flow, const Columns& layout,
@@ -174,19 +177,19 @@ std::vector<CellSetting> settingsOf(PageFlow& flow, const Columns& layout,
         cell.alignRight = column.numeric;
         if (column.numeric && !heading) {
             // Right-aligned by hand: without a wrap width the text sets its own width.
-            settings.push_back({&text, fitted(flow.cr(), text, cell, 0, inner), 0});
+            settings.push_back(fitted(flow.cr(), text, cell, 0, inner));
             continue;
         }
         if (!heading) cell.maxLines = column.maxLines;
-        settings.push_back({&text, fitted(flow.cr(), text, cell, inner, inner), inner});
+        settings.push_back(fitted(flow.cr(), text, cell, inner, inner));
     }
     return settings;
 }
 
-double rowHeight(PageFlow& flow, const std::vector<CellSetting>& settings) {
+double rowHeight(const std::vector<CellSetting>& settings) {
     double height = 0;
     for (const CellSetting& s : settings)
-        height = std::max(height, measureText(flow.cr(), *s.text, s.style, s.wrap).height);
+        height = std::max(height, s.shaped.size().height);
     return height + 2 * kPad;
 }
 
@@ -234,12 +237,11 @@ void drawRow(PageFlow& flow, const Columns& layout, const std::vector<CellSettin
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const CellSetting& s = settings[i];
-        const ShapedText text(cr, *s.text, s.style, s.wrap);
         if (s.wrap > 0 || !s.style.alignRight) {
-            text.draw(cr, layout.x[i] + kPadX, flow.y() + kPad);
+            s.shaped.draw(cr, layout.x[i] + kPadX, flow.y() + kPad);
         } else {
-            text.draw(cr, layout.x[i] + layout.width[i] - kPadX, flow.y() + kPad,
-                      TextAnchor::topRight);
+            s.shaped.draw(cr, layout.x[i] + layout.width[i] - kPadX, flow.y() + kPad,
+                          TextAnchor::topRight);
         }
     }
     rules.add(flow.y() + height);
@@ -264,7 +266,7 @@ void drawTable(PageFlow& flow, const std::vector<TableColumn>& columns,
     }
     const Columns layout = columnsOf(flow, widthsOf(needs, flow.width()));
     const std::vector<CellSetting> headings = settingsOf(flow, layout, columns, {}, bold, true);
-    const double headHeight = rowHeight(flow, headings);
+    const double headHeight = rowHeight(headings);
 
     RowRules rules(flow);
     auto head = [&] {
@@ -275,7 +277,7 @@ void drawTable(PageFlow& flow, const std::vector<TableColumn>& columns,
     for (const TableRow& row : rows) {
         const std::vector<CellSetting> settings =
             settingsOf(flow, layout, columns, row.cells, row.over ? bold : plain, false);
-        const double height = rowHeight(flow, settings);
+        const double height = rowHeight(settings);
         const int page = flow.pages();
         const double needed = (headed ? 0 : headHeight) + height;
         if (flow.drawing() && needed > flow.room()) rules.stroke();  // the page may end here
