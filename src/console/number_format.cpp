@@ -105,16 +105,20 @@ constexpr std::uint64_t kSeventeenDigits = 100000000000000000;  // 10^17
 
 __extension__ using Wide = unsigned __int128;  // GCC and Clang, on 64-bit targets
 
-// 5^0 to 5^27: a 24-bit significand times the largest stays below 2^88.
-constexpr auto kPowersOfFive = [] {
-    std::array<std::uint64_t, 28> powers{};
+// base^0 to base^(Count - 1).
+template <std::uint64_t Base, std::size_t Count>
+constexpr std::array<std::uint64_t, Count> powersOf() {
+    std::array<std::uint64_t, Count> powers{};
     std::uint64_t p = 1;
     for (std::uint64_t& power : powers) {
         power = p;
-        p *= 5;
+        p *= Base;
     }
     return powers;
-}();
+}
+
+// 5^0 to 5^27: a 24-bit significand times the largest stays below 2^88.
+constexpr auto kPowersOfFive = powersOf<5, 28>();
 
 // The first 17 digits of a positive finite float's exact decimal expansion, exactly: the float
 // is significand × 2^q, so floor(value × 10^j) is an integer times powers of 2 and 5.
@@ -172,15 +176,7 @@ struct DecimalDigits {
 };
 
 // 10^0 to 10^19.
-constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (std::uint64_t& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
+constexpr auto kPowersOfTen = powersOf<10, 20>();
 
 int countDigits(std::uint64_t value) {
     int count = 1;
