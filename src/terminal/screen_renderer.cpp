@@ -852,7 +852,20 @@ int ScreenRenderer::writeStretch(const ScreenRow& wanted, int row, int from, int
     int at = from;  // the next cell to write
     for (;;) {
         // The cell at `at` and the changed cells no erase shows that follow it.
-        const int end = std::max(changedGlyphsEnd(at + 1, to, false), at + 1);
+        int end = std::max(changedGlyphsEnd(at + 1, to, false), at + 1);
+        // Words in the pen's attribute with gaps of at most two cells between them, as the
+        // steps below would write them, in one copy: up to the last such word, left to them.
+        // Only where a changed cell follows within two, as the next word would.
+        if (end < to && look_.changed.next(end, end + 2) <= std::min(end + 2, to)) {
+            const int word = lastWordInPen(wanted, at, to);
+            if (word > at) {
+                const ScreenCell* const last = wanted.data() + (word - 1);
+                for (const ScreenCell* cell = wanted.data() + (at - 1); cell != last; ++cell)
+                    *next++ = static_cast<char>(cell->ch);
+                at = word;
+                end = std::max(changedGlyphsEnd(at + 1, to, false), at + 1);
+            }
+        }
         next = gatherChanged(gathered, next, wanted, at, end - 1, out);
         at = end;
         if (at > to) break;
@@ -957,6 +970,44 @@ char* ScreenRenderer::gatherSame(char* next, const ScreenCell* cells, std::size_
         next += slot.size;
     }
     return next;
+}
+
+// How far writeStretch's steps from the plain glyph at `from` write every cell as it
+// stands, in the pen's attribute: over plain glyphs alone in that attribute, gaps of shown
+// cells at most two long each before a changed cell no erase shows (gapRewrittenSize writes
+// them again), changed blanks each between a changed cell and one no erase shows (written as
+// they stand). Returns the last column up to `to` where such a step starts, after a gap or at
+// a changed blank; `from` where there is none.
+int ScreenRenderer::lastWordInPen(const ScreenRow& wanted, int from, int to) const {
+    if (from >= to || !look_.plainGlyph.test(from) ||
+        (wanted[from - 1].attr & visibleBits_) != shown_.pen.sgr)
+        return from;
+    const auto& changed = look_.changed.bits;
+    const auto& blank = look_.blank.bits;
+    const bool blankWrittenAsItStands = glyphSlots_[' '].size <= kEraseLineEnd.size();
+    // Bit c - 1 of the cell before column c, and of the cells after it.
+    const std::array<std::uint64_t, 2> changedBefore{changed[0] << 1,
+                                                     (changed[1] << 1) | (changed[0] >> 63)};
+    const std::array<std::uint64_t, 2> blankNext{(blank[0] >> 1) | (blank[1] << 63), blank[1] >> 1};
+    const std::array<std::uint64_t, 2> same{~changed[0], ~changed[1]};
+    const std::array<std::uint64_t, 2> sameNext{(same[0] >> 1) | (same[1] << 63), same[1] >> 1};
+    const std::array<std::uint64_t, 2> sameAfterNext{(same[0] >> 2) | (same[1] << 62),
+                                                     same[1] >> 2};
+    RowDiff stops;
+    RowDiff afterGap;
+    RowDiff blanks;
+    for (std::size_t w = 0; w < 2; ++w) {
+        const std::uint64_t changedBlanks = changed[w] & blank[w];
+        const std::uint64_t alongBlanks =
+            blankWrittenAsItStands ? changedBlanks & ~blankNext[w] & changedBefore[w] : 0;
+        stops.bits[w] = ~look_.plainGlyph.bits[w] | look_.newAttr.bits[w] |
+                        (changedBlanks & ~alongBlanks) | (same[w] & sameNext[w] & sameAfterNext[w]);
+        afterGap.bits[w] = changed[w] & ~blank[w] & ~changedBefore[w];
+        blanks.bits[w] = alongBlanks;
+    }
+    // A step after a gap may start at the first stop, a blank only before it.
+    const int stop = stops.next(from + 1, to);
+    return std::max(afterGap.last(from + 1, std::min(stop, to)), blanks.last(from + 1, stop - 1));
 }
 
 // How many cells from `from` on, shown already in the pen's attribute, the move from `from`

@@ -162,6 +162,7 @@ private:
         return blankGlyphs_[cell.ch] && (cell.attr & kBlinkBit) == 0;
     }
     std::size_t gapRewrittenSize(const ScreenRow& wanted, int row, int from, int to) const;
+    int lastWordInPen(const ScreenRow& wanted, int from, int to) const;
     int cellsToRedraw(const TextScreen& screen, int scrolls) const;
     std::string drawFrame(const TextScreen& screen);
     void scrollIfCheaper(const TextScreen& screen, std::string& out);
